@@ -1,0 +1,117 @@
+#pragma once
+// The component base: hooks the world calls, timed routines and delayed calls. The template
+// helpers that need GameObject are defined in Component.h, which is what code includes.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/routines/Coroutine.h"
+
+class Collider;
+class Collision;
+struct TypeInfo;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view t) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+  // Registered type name ("" for unregistered test components).
+  const std::string& typeName() const;
+  const TypeInfo* typeInfo() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  // Hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnCollisionStay(const Collision& collision) {}
+  virtual void OnCollisionExit(const Collision& collision) {}
+  virtual void OnTriggerEnter(Collider* other) {}
+  virtual void OnTriggerStay(Collider* other) {}
+  virtual void OnTriggerExit(Collider* other) {}
+
+  // Timed routines, owned by this component: stopped when it is destroyed or its object is
+  // deactivated.
+  Coroutine StartCoroutine(IEnumerator routine);
+  void StopCoroutine(Coroutine routine);
+  void StopAllCoroutines();
+
+  // Delayed calls by name (the name must be registered with Reflector::Method) or by member.
+  // They count scaled time and end when this component is destroyed.
+  void Invoke(std::string_view methodName, float delay);
+  void InvokeRepeating(std::string_view methodName, float delay, float repeatRate);
+  template <class T>
+  void Invoke(void (T::*method)(), float delay);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view methodName);
+  template <class T>
+  void CancelInvoke(void (T::*method)());
+  bool IsInvoking() const;
+  bool IsInvoking(std::string_view methodName) const;
+  template <class T>
+  bool IsInvoking(void (T::*method)()) const;
+
+ protected:
+  // Called by the data loader after all fields of a freshly created component are filled.
+  friend class World;
+  friend class GameObject;
+  friend struct WorldAccess;
+
+ private:
+  std::string MethodNameOf(const void* memberBytes, size_t size) const;
+  void InvokeCallable(std::string name, std::function<void()> fn, float delay, float repeat);
+
+  GameObject* gameObject_ = nullptr;
+  mutable const TypeInfo* typeInfo_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledHookCalled_ = false;  // OnEnable delivered and not yet balanced by OnDisable
+  bool registered_ = false;         // in the world's update list
+};
+
+template <class T>
+void Component::Invoke(void (T::*method)(), float delay) {
+  T* self = dynamic_cast<T*>(this);
+  if (!self) return;
+  InvokeCallable(MethodNameOf(&method, sizeof(method)), [self, method] { (self->*method)(); },
+                 delay, -1.0f);
+}
+template <class T>
+void Component::CancelInvoke(void (T::*method)()) {
+  CancelInvoke(MethodNameOf(&method, sizeof(method)));
+}
+template <class T>
+bool Component::IsInvoking(void (T::*method)()) const {
+  return IsInvoking(MethodNameOf(&method, sizeof(method)));
+}

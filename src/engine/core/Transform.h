@@ -1,0 +1,77 @@
+#pragma once
+// Position, rotation and scale in a parent/child hierarchy. World values are derived from the
+// local ones on demand; hierarchies in this game are shallow.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ComponentBase.h"
+#include "engine/math/Matrix4x4.h"
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+ public:
+  Vector3 localPosition() const { return localPosition_; }
+  Quaternion localRotation() const { return localRotation_; }
+  Vector3 localScale() const { return localScale_; }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  Vector3 lossyScale() const;
+  void SetPosition(const Vector3& p);
+  void SetRotation(const Quaternion& q);
+  void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+  Vector3 right() const { return rotation() * Vector3::right; }
+  Vector3 up() const { return rotation() * Vector3::up; }
+  Vector3 forward() const { return rotation() * Vector3::forward; }
+  void SetUp(const Vector3& up);
+  void SetForward(const Vector3& forward);
+
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Vector3 TransformPoint(const Vector3& p) const;
+  Vector3 InverseTransformPoint(const Vector3& p) const;
+  Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(const Vector3& d) const;
+  Vector3 TransformVector(const Vector3& v) const;
+  Vector3 InverseTransformVector(const Vector3& v) const;
+
+  void Translate(const Vector3& delta, Space space = Space::Self);
+  void Rotate(const Vector3& eulers, Space space = Space::Self);
+  void RotateAround(const Vector3& point, const Vector3& axis, float angle);
+  void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::up);
+  void LookAt(const Transform* target, const Vector3& worldUp = Vector3::up);
+
+  Transform* parent() const { return parent_; }
+  Transform* root();
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform* other) const;
+  // "a/b/c" below this transform; nullptr when absent.
+  Transform* Find(std::string_view path) const;
+  void DetachChildren();
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend struct WorldAccess;
+  Vector3 localPosition_{};
+  Quaternion localRotation_ = Quaternion::identity;
+  Vector3 localScale_ = Vector3::one;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};

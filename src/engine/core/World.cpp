@@ -1,0 +1,746 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_map>
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/SceneManager.h"
+
+using hw_routines::RoutineState;
+using hw_routines::WaitKind;
+
+namespace {
+std::vector<World::SystemFactory>& Factories() {
+  static std::vector<World::SystemFactory> f;
+  return f;
+}
+}  // namespace
+
+struct InvokeEntry {
+  Component* owner;
+  std::shared_ptr<LifeToken> token;
+  std::string name;
+  std::function<void()> fn;
+  double at;
+  float repeat;
+  bool cancelled = false;
+};
+
+struct PendingDestroy {
+  Object* target;
+  std::shared_ptr<LifeToken> token;
+  double at;
+};
+
+struct World::Impl {
+  std::vector<std::unique_ptr<GameObject>> objects;
+  std::vector<Component*> components;  // live, non-transform, in attach order (null = gone)
+  bool componentsDirty = false;
+  std::vector<std::unique_ptr<RoutineState>> routines;
+  uint64_t nextRoutineId = 0;
+  std::vector<InvokeEntry> invokes;
+  std::vector<Object*> destroyQueue;
+  std::vector<PendingDestroy> delayed;
+  double fixedAccumulator = 0;
+  std::string pendingScene;
+  bool hasPendingScene = false;
+  bool tearingDown = false;
+};
+
+World::World() : impl_(std::make_unique<Impl>()) {
+  for (auto& f : Factories()) systems_.push_back(f());
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](const auto& a, const auto& b) { return a->order() < b->order(); });
+}
+World::~World() = default;
+
+World& World::Get() {
+  static World* world = new World();  // lives for the process; Reset() empties it
+  return *world;
+}
+
+void World::RegisterSystemFactory(SystemFactory factory) { Factories().push_back(std::move(factory)); }
+
+void World::AddSystem(std::unique_ptr<EngineSystem> system) {
+  auto& s = Get().systems_;
+  s.push_back(std::move(system));
+  std::stable_sort(s.begin(), s.end(), [](const auto& a, const auto& b) { return a->order() < b->order(); });
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+namespace {
+void Teardown(World::Impl& w, GameObject* go);
+}
+
+struct WorldAccess {
+  static bool& awoken(Component* c) { return c->awoken_; }
+  static bool& started(Component* c) { return c->started_; }
+  static bool& enabledHook(Component* c) { return c->enabledHookCalled_; }
+  static bool& registered(Component* c) { return c->registered_; }
+  static bool& enabledFlag(Component* c) { return c->enabled_; }
+  static GameObject*& owner(Component* c) { return c->gameObject_; }
+  static bool& destroyReq(Object* o) { return o->destroyRequested_; }
+  static bool& activeInHierarchy(GameObject* g) { return g->activeInHierarchy_; }
+  static bool& detached(GameObject* g) { return g->detached_; }
+  static bool& ddol(GameObject* g) { return g->dontDestroyOnLoad_; }
+  static std::vector<std::unique_ptr<Component>>& comps(GameObject* g) { return g->components_; }
+  static World::Impl& impl() { return *World::Get().impl_; }
+  static Transform*& parent(Transform* t) { return t->parent_; }
+  static std::vector<Transform*>& children(Transform* t) { return t->children_; }
+  static std::vector<std::unique_ptr<EngineSystem>>& systems() { return World::Get().systems_; }
+};
+using WA = WorldAccess;
+
+static void CallEnable(Component* c) {
+  if (WA::enabledHook(c)) return;
+  WA::enabledHook(c) = true;
+  c->OnEnable();
+}
+static void CallDisable(Component* c) {
+  if (!WA::enabledHook(c)) return;
+  WA::enabledHook(c) = false;
+  c->OnDisable();
+}
+
+void World::OnComponentAttached(Component* c) {
+  GameObject* go = c->gameObject();
+  if (go->isDetached() || dynamic_cast<Transform*>(c)) return;
+  auto& w = Get().impl_;
+  WA::registered(c) = true;
+  w->components.push_back(c);
+  if (go->activeInHierarchy()) {
+    WA::awoken(c) = true;
+    c->Awake();
+    if (c->enabled() && !c->destroyRequested() && go->activeInHierarchy()) CallEnable(c);
+  }
+}
+
+void World::RefreshActive(GameObject* go) {
+  if (go->isDetached()) return;
+  Transform* p = go->transform()->parent();
+  bool want = go->activeSelf() && (!p || p->gameObject()->activeInHierarchy());
+  if (want == go->activeInHierarchy()) return;
+  WA::activeInHierarchy(go) = want;
+  // Components may add components while they wake up: walk by index.
+  auto& comps = WA::comps(go);
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (!WA::registered(c)) continue;
+    if (want) {
+      if (!go->activeInHierarchy()) break;  // deactivated by an earlier hook
+      if (!WA::awoken(c)) {
+        WA::awoken(c) = true;
+        c->Awake();
+      }
+      if (c->enabled() && go->activeInHierarchy()) CallEnable(c);
+    } else {
+      CallDisable(c);
+      StopRoutines(c);
+    }
+  }
+  // Children follow; copy because hooks may reparent.
+  std::vector<Transform*> kids = go->transform()->children();
+  for (Transform* t : kids) RefreshActive(t->gameObject());
+}
+
+void World::SetComponentEnabled(Component* c, bool value) {
+  if (WA::enabledFlag(c) == value) return;
+  WA::enabledFlag(c) = value;
+  GameObject* go = c->gameObject();
+  if (!go || go->isDetached() || !WA::registered(c) || !go->activeInHierarchy()) return;
+  if (value) {
+    if (!WA::awoken(c)) {
+      WA::awoken(c) = true;
+      c->Awake();
+    }
+    CallEnable(c);
+  } else {
+    CallDisable(c);
+  }
+}
+
+GameObject* World::NewDetached(std::string name) {
+  auto& w = *Get().impl_;
+  auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* raw = go.get();
+  w.objects.push_back(std::move(go));
+  return raw;
+}
+
+namespace {
+void MarkLive(GameObject* root) {
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    order.push_back(g);
+    const auto& kids = g->transform()->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+  }
+  auto& w = WA::impl();
+  for (GameObject* g : order) {
+    WA::detached(g) = false;
+    WA::activeInHierarchy(g) = false;
+  }
+  for (GameObject* g : order)
+    for (auto& c : WA::comps(g))
+      if (!dynamic_cast<Transform*>(c.get())) {
+        WA::registered(c.get()) = true;
+        w.components.push_back(c.get());
+      }
+}
+}  // namespace
+
+void World::AttachTree(GameObject* root) {
+  // The whole tree is live first so Awake can see every sibling and child.
+  MarkLive(root);
+  RefreshActive(root);
+}
+
+void World::AttachTrees(const std::vector<GameObject*>& roots) {
+  for (GameObject* r : roots) MarkLive(r);
+  for (GameObject* r : roots)
+    if (r->lifeToken()->alive) RefreshActive(r);
+}
+
+void World::EndOfFrameDestroys() {
+  auto& w = *Get().impl_;
+  // OnDestroy handlers may destroy more: drain until quiet.
+  while (!w.destroyQueue.empty()) {
+    std::vector<Object*> batch;
+    batch.swap(w.destroyQueue);
+    std::vector<std::shared_ptr<LifeToken>> tokens;
+    for (Object* o : batch) tokens.push_back(o->lifeToken());
+    for (size_t i = 0; i < batch.size(); ++i)
+      if (tokens[i] && tokens[i]->alive) DestroyNow(batch[i]);
+  }
+}
+
+void World::MarkDontDestroyOnLoad(GameObject* root) { WA::ddol(root) = true; }
+
+void World::UnloadScene() {
+  for (auto& s : Get().systems_) s->OnSceneUnload();
+  for (GameObject* root : LiveRoots())
+    if (!WA::ddol(root) && root->lifeToken()->alive) {
+      WA::destroyReq(root) = true;
+      DestroyNow(root);
+    }
+  EndOfFrameDestroys();
+  // Routines and delayed calls of destroyed owners are already gone; nothing else to drop.
+}
+
+const std::vector<Component*>& World::AllComponents() {
+  auto& w = *Get().impl_;
+  if (w.componentsDirty) {
+    std::erase(w.components, nullptr);
+    w.componentsDirty = false;
+  }
+  return w.components;
+}
+
+std::vector<GameObject*> World::LiveObjects() {
+  std::vector<GameObject*> out;
+  for (auto& o : Get().impl_->objects)
+    if (!o->isDetached()) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> World::LiveRoots() {
+  std::vector<GameObject*> out;
+  for (auto& o : Get().impl_->objects)
+    if (!o->isDetached() && !o->transform()->parent()) out.push_back(o.get());
+  return out;
+}
+
+size_t World::ObjectCount() { return Get().impl_->objects.size(); }
+
+// ---------------------------------------------------------------- destroy
+
+void World::RequestDestroy(Object* obj, float delay) {
+  if (!obj) return;
+  auto& w = *Get().impl_;
+  if (delay > 0) {
+    w.delayed.push_back({obj, obj->lifeToken(), Time::timeAsDouble + delay});
+    return;
+  }
+  if (obj->destroyRequested()) return;
+  if (dynamic_cast<Transform*>(obj)) {
+    Debug::LogError("Can't destroy Transform component. Destroy the GameObject instead.");
+    return;
+  }
+  WA::destroyReq(obj) = true;
+  if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    // Children are gone with their parent; mark them so their Refs can be checked early.
+    std::vector<Transform*> stack(go->transform()->children());
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      WA::destroyReq(t->gameObject()) = true;
+      for (Transform* k : t->children()) stack.push_back(k);
+    }
+  }
+  w.destroyQueue.push_back(obj);
+}
+
+namespace {
+
+void KillComponent(World::Impl& w, Component* c) {
+  World::StopRoutines(c);
+  World::CancelInvokes(c, nullptr);
+  c->lifeToken()->alive = false;
+  if (WA::registered(c)) {
+    auto it = std::find(w.components.begin(), w.components.end(), c);
+    if (it != w.components.end()) {
+      *it = nullptr;
+      w.componentsDirty = true;
+    }
+    WA::registered(c) = false;
+  }
+}
+
+// OnDisable for everything active, then OnDestroy for everything that woke up.
+void RunDestroyHooks(GameObject* go) {
+  if (!go->isDetached()) {
+    for (auto& c : WA::comps(go))
+      if (WA::registered(c.get())) CallDisable(c.get());
+    for (auto& c : WA::comps(go))
+      if (WA::registered(c.get()) && WA::awoken(c.get())) {
+        WA::awoken(c.get()) = false;
+        c->OnDestroy();
+      }
+  }
+  std::vector<Transform*> kids = go->transform()->children();
+  for (Transform* t : kids) RunDestroyHooks(t->gameObject());
+}
+
+void Free(World::Impl& w, GameObject* go) {
+  std::vector<Transform*> kids = go->transform()->children();
+  for (Transform* t : kids) Free(w, t->gameObject());
+  for (auto& c : WA::comps(go)) KillComponent(w, c.get());
+  go->lifeToken()->alive = false;
+  if (Transform* p = go->transform()->parent()) std::erase(WA::children(p), go->transform());
+  WA::parent(go->transform()) = nullptr;
+  WA::children(go->transform()).clear();
+  auto it = std::find_if(w.objects.begin(), w.objects.end(), [go](auto& p) { return p.get() == go; });
+  if (it != w.objects.end()) {
+    std::unique_ptr<GameObject> doomed = std::move(*it);
+    w.objects.erase(it);
+  }
+}
+
+void Teardown(World::Impl& w, GameObject* go) {
+  RunDestroyHooks(go);
+  Free(w, go);
+}
+
+void TeardownComponent(World::Impl& w, Component* c) {
+  GameObject* go = c->gameObject();
+  if (WA::registered(c)) {
+    CallDisable(c);
+    if (WA::awoken(c)) {
+      WA::awoken(c) = false;
+      c->OnDestroy();
+    }
+  }
+  KillComponent(w, c);
+  auto& comps = WA::comps(go);
+  auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
+  if (it != comps.end()) {
+    std::unique_ptr<Component> doomed = std::move(*it);
+    comps.erase(it);
+  }
+}
+
+}  // namespace
+
+void World::DestroyNow(Object* obj) {
+  if (!obj || !obj->lifeToken()->alive) return;
+  auto& w = *Get().impl_;
+  if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    Teardown(w, go);
+  } else if (auto* c = dynamic_cast<Component*>(obj)) {
+    if (dynamic_cast<Transform*>(c)) return;
+    TeardownComponent(w, c);
+  }
+}
+
+void World::EndOfFrame() {
+  auto& w = *Get().impl_;
+  // Delayed destroys that fell due join the queue.
+  for (size_t i = 0; i < w.delayed.size();) {
+    auto& d = w.delayed[i];
+    if (!d.token->alive) {
+      w.delayed.erase(w.delayed.begin() + i);
+    } else if (Time::timeAsDouble + 1e-9 >= d.at) {
+      Object* o = d.target;
+      w.delayed.erase(w.delayed.begin() + i);
+      RequestDestroy(o, 0);
+    } else {
+      ++i;
+    }
+  }
+  EndOfFrameDestroys();
+  if (w.hasPendingScene) {
+    w.hasPendingScene = false;
+    std::string name = std::move(w.pendingScene);
+    SceneManager::PerformLoad(name);
+  }
+  for (auto& s : Get().systems_) s->OnEndOfFrame();
+  if (w.componentsDirty) AllComponents();
+}
+
+void World::RequestSceneLoad(std::string name) {
+  auto& w = *Get().impl_;
+  w.pendingScene = std::move(name);
+  w.hasPendingScene = true;
+}
+
+// ---------------------------------------------------------------- clone
+
+namespace {
+void CloneInto(const GameObject* src, GameObject* dst, CloneMap& map) {
+  dst->tag = src->tag;
+  dst->layer = src->layer;
+  dst->SetActive(src->activeSelf());
+  Transform* st = src->transform();
+  Transform* dt = dst->transform();
+  dt->SetLocalPosition(st->localPosition());
+  dt->SetLocalRotation(st->localRotation());
+  dt->SetLocalScale(st->localScale());
+  map.objects[src] = dst;
+  map.objects[st] = dt;
+  for (const auto& c : src->components()) {
+    if (c.get() == st) continue;
+    const TypeInfo* info = c->typeInfo();
+    if (!info || !info->create) {
+      Debug::LogError(fmt::format("Instantiate: component on '{}' has no registered type and is not copied",
+                                  src->name));
+      continue;
+    }
+    std::unique_ptr<Component> copy = info->create();
+    Component* raw = copy.get();
+    WA::owner(raw) = dst;
+    WA::enabledFlag(raw) = c->enabled();
+    WA::comps(dst).push_back(std::move(copy));
+    map.objects[c.get()] = raw;
+    map.pairs.push_back({c.get(), raw, info});
+  }
+  for (Transform* child : st->children()) {
+    GameObject* k = World::NewDetached(child->gameObject()->name);
+    WA::parent(k->transform()) = dt;
+    WA::children(dt).push_back(k->transform());
+    CloneInto(child->gameObject(), k, map);
+  }
+}
+}  // namespace
+
+GameObject* World::Clone(const GameObject* original) {
+  if (!original) return nullptr;
+  CloneMap map;
+  GameObject* root = NewDetached(original->name);
+  CloneInto(original, root, map);
+  for (auto& p : map.pairs) p.info->CopyFields(p.dst, p.src, map);
+  return root;
+}
+
+Component* World::CounterpartIn(const GameObject* copyRoot, const Component* original) {
+  // The copy mirrors the original's object: same component order, unregistered ones skipped.
+  const GameObject* og = original->gameObject();
+  size_t j = 0;
+  for (const auto& c : og->components()) {
+    if (c.get() != og->transform() && !(c->typeInfo() && c->typeInfo()->create)) continue;
+    if (c.get() == original) return j < copyRoot->components().size() ? copyRoot->components()[j].get() : nullptr;
+    ++j;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- routines
+
+Coroutine World::StartRoutine(Component* owner, IEnumerator routine) {
+  if (!routine.valid()) return {};
+  if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+    Debug::LogError(fmt::format("Coroutine couldn't be started because the the game object '{}' is inactive!",
+                                owner && owner->gameObject() ? owner->gameObject()->name : "?"));
+    return {};
+  }
+  auto& w = *Get().impl_;
+  auto state = std::make_unique<RoutineState>();
+  RoutineState* s = state.get();
+  s->id = ++w.nextRoutineId;
+  s->owner = owner;
+  auto h = routine.release();
+  h.promise().state = s;
+  s->root = h;
+  s->current = h;
+  s->frame = Time::frameCount;
+  w.routines.push_back(std::move(state));
+  s->running = true;
+  h.resume();
+  s->running = false;
+  Coroutine handle{s->id};
+  if (s->finished || s->stopRequested) {
+    auto it = std::find_if(w.routines.begin(), w.routines.end(), [s](auto& p) { return p.get() == s; });
+    if (it != w.routines.end()) {
+      s->root.destroy();
+      w.routines.erase(it);
+    }
+  }
+  return handle;
+}
+
+namespace {
+void StopWhere(const std::function<bool(RoutineState&)>& pred) {
+  auto& w = WA::impl();
+  for (size_t i = 0; i < w.routines.size();) {
+    RoutineState& s = *w.routines[i];
+    if (!pred(s)) {
+      ++i;
+      continue;
+    }
+    if (s.running) {  // stopping itself: it ends at its next suspension
+      s.stopRequested = true;
+      ++i;
+      continue;
+    }
+    auto root = s.root;
+    w.routines.erase(w.routines.begin() + i);
+    root.destroy();
+  }
+}
+}  // namespace
+
+void World::StopRoutine(Component* owner, Coroutine c) {
+  StopWhere([&](RoutineState& s) { return s.owner == owner && s.id == c.id; });
+}
+void World::StopRoutines(Component* owner) {
+  if (Get().impl_->routines.empty()) return;
+  StopWhere([&](RoutineState& s) { return s.owner == owner; });
+}
+bool World::RoutineRunning(uint64_t id) {
+  for (auto& s : Get().impl_->routines)
+    if (s->id == id && !s->finished && !s->stopRequested) return true;
+  return false;
+}
+size_t World::RoutineCount() { return Get().impl_->routines.size(); }
+
+static bool Ready(const RoutineState& s) {
+  if (Time::frameCount <= s.frame) return false;
+  switch (s.wait) {
+    case WaitKind::None:
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::Seconds:
+      return Time::timeAsDouble + 1e-9 >= s.until;
+    case WaitKind::RealSeconds:
+      return Time::realtimeSinceStartupAsDouble + 1e-9 >= s.until;
+    case WaitKind::Until:
+      return s.predicate && s.predicate();
+    case WaitKind::Routine:
+      return !World::RoutineRunning(s.awaitedRoutine);
+  }
+  return true;
+}
+
+void World::RunRoutines() {
+  auto& w = *Get().impl_;
+  // Routines started during this pass begin waiting in this frame, so they are not resumed.
+  for (size_t i = 0; i < w.routines.size(); ++i) {
+    RoutineState* s = w.routines[i].get();
+    if (s->finished || s->stopRequested || !Ready(*s)) continue;
+    s->wait = WaitKind::None;
+    s->predicate = nullptr;
+    s->frame = Time::frameCount;
+    s->running = true;
+    s->current.resume();
+    s->running = false;
+  }
+  for (size_t i = 0; i < w.routines.size();) {
+    RoutineState* s = w.routines[i].get();
+    if (s->finished || s->stopRequested) {
+      auto root = s->root;
+      w.routines.erase(w.routines.begin() + i);
+      root.destroy();
+    } else {
+      ++i;
+    }
+  }
+  // Delayed calls.
+  for (size_t i = 0; i < w.invokes.size(); ++i) {
+    InvokeEntry& e = w.invokes[i];
+    if (e.cancelled || !e.token->alive || Time::timeAsDouble + 1e-9 < e.at) continue;
+    std::function<void()> fn = e.fn;
+    if (e.repeat > 0) {
+      e.at += e.repeat;
+    } else {
+      e.cancelled = true;
+    }
+    fn();  // may add invokes: `e` may dangle after this
+  }
+  std::erase_if(w.invokes, [](const InvokeEntry& e) { return e.cancelled || !e.token->alive; });
+}
+
+void World::AddInvoke(Component* owner, std::string name, std::function<void()> fn, float delay,
+                      float repeat) {
+  auto& w = *Get().impl_;
+  w.invokes.push_back({owner, owner->lifeToken(), std::move(name), std::move(fn),
+                       Time::timeAsDouble + std::max(0.0f, delay), repeat});
+}
+
+void World::CancelInvokes(const Component* owner, const std::string* name) {
+  for (auto& e : Get().impl_->invokes)
+    if (e.owner == owner && (!name || e.name == *name)) e.cancelled = true;
+}
+
+bool World::HasInvoke(const Component* owner, const std::string* name) {
+  for (auto& e : Get().impl_->invokes)
+    if (!e.cancelled && e.owner == owner && e.token->alive && (!name || e.name == *name)) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::RunStarts() {
+  auto& w = *Get().impl_;
+  for (size_t i = 0; i < w.components.size(); ++i) {
+    Component* c = w.components[i];
+    if (!c || WA::started(c) || !WA::awoken(c) || !c->enabled() || !c->gameObject()->activeInHierarchy())
+      continue;
+    WA::started(c) = true;
+    c->Start();
+  }
+}
+
+void World::RunFixedSteps() {
+  auto& w = *Get().impl_;
+  w.fixedAccumulator += Time::deltaTime;
+  const float dt = Time::fixedDeltaTime;
+  const float frameDelta = Time::deltaTime;
+  int steps = 0;
+  while (w.fixedAccumulator + 1e-9 >= dt) {
+    if (steps == Time::maxStepsPerFrame) {  // too far behind: drop the rest
+      w.fixedAccumulator = 0;
+      break;
+    }
+    ++steps;
+    w.fixedAccumulator -= dt;
+    Time::inFixedTimeStep = true;
+    Time::deltaTime = dt;
+    Time::fixedTime += dt;
+    for (size_t i = 0; i < w.components.size(); ++i) {
+      Component* c = w.components[i];
+      if (c && WA::started(c) && c->enabled() && c->gameObject()->activeInHierarchy()) c->FixedUpdate();
+    }
+    for (auto& s : Get().systems_) s->OnFixedStep(dt);
+    Time::inFixedTimeStep = false;
+  }
+  Time::deltaTime = frameDelta;
+}
+
+void World::RunUpdate() {
+  auto& w = *Get().impl_;
+  for (size_t i = 0; i < w.components.size(); ++i) {
+    Component* c = w.components[i];
+    if (c && WA::started(c) && c->enabled() && c->gameObject()->activeInHierarchy()) c->Update();
+  }
+}
+
+void World::RunLateUpdate() {
+  auto& w = *Get().impl_;
+  for (size_t i = 0; i < w.components.size(); ++i) {
+    Component* c = w.components[i];
+    if (c && WA::started(c) && c->enabled() && c->gameObject()->activeInHierarchy()) c->LateUpdate();
+  }
+}
+
+void World::Frame(double unscaledDeltaTime) {
+  double dt = std::min<double>(unscaledDeltaTime, Time::maximumDeltaTime);
+  Time::frameCount++;
+  Time::unscaledDeltaTime = static_cast<float>(dt);
+  Time::unscaledTimeAsDouble += dt;
+  Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
+  Time::deltaTime = static_cast<float>(dt * Time::timeScale);
+  Time::timeAsDouble += dt * Time::timeScale;
+  Time::time = static_cast<float>(Time::timeAsDouble);
+  if (Time::realtimeFromClock) {
+    static const auto start = std::chrono::steady_clock::now();
+    Time::realtimeSinceStartupAsDouble =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  } else {
+    Time::realtimeSinceStartupAsDouble += dt;
+  }
+  Time::realtimeSinceStartup = static_cast<float>(Time::realtimeSinceStartupAsDouble);
+  Time::timeSinceLevelLoad = static_cast<float>(Time::timeAsDouble - Time::levelLoadTime);
+
+  auto& systems = Get().systems_;
+  for (auto& s : systems) s->OnFrameStart();
+  RunStarts();
+  RunFixedSteps();
+  RunStarts();
+  RunUpdate();
+  RunRoutines();
+  for (auto& s : systems) s->OnPostUpdate();
+  RunLateUpdate();
+  for (auto& s : systems) s->OnRender();
+  EndOfFrame();
+}
+
+void World::SetApplicationPaused(bool paused) {
+  Application::isFocused = !paused;
+  for (auto& s : Get().systems_) s->OnApplicationPause(paused);
+  for (Component* c : std::vector<Component*>(AllComponents()))
+    if (c && c->gameObject()->activeInHierarchy()) c->OnApplicationPause(paused);
+  Application::pauseChanged().Invoke(paused);
+}
+
+void World::Quit() {
+  for (Component* c : std::vector<Component*>(AllComponents()))
+    if (c && c->gameObject()->activeInHierarchy()) c->OnApplicationQuit();
+  Application::quitting().Invoke();
+}
+
+void World::Reset() {
+  auto& w = *Get().impl_;
+  w.tearingDown = true;
+  for (GameObject* root : LiveRoots())
+    if (root->lifeToken()->alive) RunDestroyHooks(root);
+  for (auto& r : w.routines) r->root.destroy();
+  w.routines.clear();
+  w.invokes.clear();
+  while (!w.objects.empty()) {
+    GameObject* go = w.objects.back().get();
+    Transform* t = go->transform();
+    while (t->parent()) t = t->parent();
+    Free(w, t->gameObject());
+  }
+  w.components.clear();
+  w.componentsDirty = false;
+  w.destroyQueue.clear();
+  w.delayed.clear();
+  w.fixedAccumulator = 0;
+  w.hasPendingScene = false;
+  w.tearingDown = false;
+  Get().systems_.clear();
+  for (auto& f : Factories()) Get().systems_.push_back(f());
+  std::stable_sort(Get().systems_.begin(), Get().systems_.end(),
+                   [](const auto& a, const auto& b) { return a->order() < b->order(); });
+  Time::deltaTime = Time::unscaledDeltaTime = Time::time = Time::unscaledTime = 0;
+  Time::timeAsDouble = Time::unscaledTimeAsDouble = 0;
+  Time::realtimeSinceStartup = 0;
+  Time::realtimeSinceStartupAsDouble = 0;
+  Time::timeSinceLevelLoad = 0;
+  Time::levelLoadTime = 0;
+  Time::fixedTime = 0;
+  Time::timeScale = 1;
+  Time::frameCount = 0;
+  SceneManager::ResetState();
+}
+
+void World::Shutdown() { Reset(); }

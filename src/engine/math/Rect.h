@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/math/Vector2.h"
+
+// Axis-aligned rectangle; in screen space these are pixels with the origin at the bottom-left,
+// so (x, y) is the bottom-left corner and y grows upwards.
+struct Rect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+
+  constexpr Rect() = default;
+  constexpr Rect(float x_, float y_, float width_, float height_) : x(x_), y(y_), width(width_), height(height_) {}
+  constexpr Rect(Vector2 position, Vector2 size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
+
+  static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
+    return {xmin, ymin, xmax - xmin, ymax - ymin};
+  }
+
+  constexpr float xMin() const { return x; }
+  constexpr float xMax() const { return x + width; }
+  constexpr float yMin() const { return y; }
+  constexpr float yMax() const { return y + height; }
+  constexpr Vector2 position() const { return {x, y}; }
+  constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  constexpr Vector2 size() const { return {width, height}; }
+
+  // Min edges inclusive, max edges exclusive, so rects that share an edge never both claim a point.
+  constexpr bool Contains(Vector2 p) const {
+    return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
+  }
+  // True when the interiors overlap; touching edges do not count.
+  constexpr bool Overlaps(const Rect& o) const {
+    return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
+  }
+
+  friend constexpr bool operator==(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+  }
+};
