@@ -44,7 +44,7 @@ T* Object::Instantiate(const T* original, const Vector3& position, const Quatern
 template <class T>
 T* Object::FindObjectOfType(bool includeInactive) {
   for (Component* c : World::AllComponents()) {
-    if (c->destroyRequested()) continue;
+    if (!c || c->destroyRequested()) continue;
     if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
     if (auto* t = dynamic_cast<T*>(c)) return t;
   }
@@ -55,7 +55,7 @@ template <class T>
 std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
   for (Component* c : World::AllComponents()) {
-    if (c->destroyRequested()) continue;
+    if (!c || c->destroyRequested()) continue;
     if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
     if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
   }

@@ -98,6 +98,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledHookCalled_ = false;  // OnEnable delivered and not yet balanced by OnDisable
   bool registered_ = false;         // in the world's update list
+  size_t slot_ = 0;                 // index in that list
 };
 
 template <class T>

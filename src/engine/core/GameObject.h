@@ -61,6 +61,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   bool detached_ = true;
   bool dontDestroyOnLoad_ = false;
+  size_t slot_ = 0;  // index in the world's object list
 };
 
 template <class T>

@@ -38,9 +38,15 @@ struct PendingDestroy {
 };
 
 struct World::Impl {
+  // Both lists keep creation order; a destroyed entry becomes null and the lists are
+  // compacted at the end of the frame, never while a phase walks them.
   std::vector<std::unique_ptr<GameObject>> objects;
-  std::vector<Component*> components;  // live, non-transform, in attach order (null = gone)
+  std::vector<Component*> components;  // live, non-transform
   bool componentsDirty = false;
+  bool objectsDirty = false;
+  bool inRoutinePass = false;  // the routine list must not shrink while it is walked
+  void Register(Component* c);
+  void Compact();
   std::vector<std::unique_ptr<RoutineState>> routines;
   uint64_t nextRoutineId = 0;
   std::vector<InvokeEntry> invokes;
@@ -83,6 +89,8 @@ struct WorldAccess {
   static bool& started(Component* c) { return c->started_; }
   static bool& enabledHook(Component* c) { return c->enabledHookCalled_; }
   static bool& registered(Component* c) { return c->registered_; }
+  static size_t& slot(Component* c) { return c->slot_; }
+  static size_t& slot(GameObject* g) { return g->slot_; }
   static bool& enabledFlag(Component* c) { return c->enabled_; }
   static GameObject*& owner(Component* c) { return c->gameObject_; }
   static bool& destroyReq(Object* o) { return o->destroyRequested_; }
@@ -112,8 +120,7 @@ void World::OnComponentAttached(Component* c) {
   GameObject* go = c->gameObject();
   if (go->isDetached() || dynamic_cast<Transform*>(c)) return;
   auto& w = Get().impl_;
-  WA::registered(c) = true;
-  w->components.push_back(c);
+  w->Register(c);
   if (go->activeInHierarchy()) {
     WA::awoken(c) = true;
     c->Awake();
@@ -169,6 +176,7 @@ GameObject* World::NewDetached(std::string name) {
   auto& w = *Get().impl_;
   auto go = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
   GameObject* raw = go.get();
+  WA::slot(raw) = w.objects.size();
   w.objects.push_back(std::move(go));
   return raw;
 }
@@ -191,10 +199,7 @@ void MarkLive(GameObject* root) {
   }
   for (GameObject* g : order)
     for (auto& c : WA::comps(g))
-      if (!dynamic_cast<Transform*>(c.get())) {
-        WA::registered(c.get()) = true;
-        w.components.push_back(c.get());
-      }
+      if (!dynamic_cast<Transform*>(c.get())) w.Register(c.get());
 }
 }  // namespace
 
@@ -236,30 +241,46 @@ void World::UnloadScene() {
   // Routines and delayed calls of destroyed owners are already gone; nothing else to drop.
 }
 
-const std::vector<Component*>& World::AllComponents() {
-  auto& w = *Get().impl_;
-  if (w.componentsDirty) {
-    std::erase(w.components, nullptr);
-    w.componentsDirty = false;
+const std::vector<Component*>& World::AllComponents() { return Get().impl_->components; }
+
+void World::Impl::Register(Component* c) {
+  WA::registered(c) = true;
+  WA::slot(c) = components.size();
+  components.push_back(c);
+}
+
+void World::Impl::Compact() {
+  if (componentsDirty) {
+    std::erase(components, nullptr);
+    for (size_t i = 0; i < components.size(); ++i) WA::slot(components[i]) = i;
+    componentsDirty = false;
   }
-  return w.components;
+  if (objectsDirty) {
+    std::erase(objects, nullptr);
+    for (size_t i = 0; i < objects.size(); ++i) WA::slot(objects[i].get()) = i;
+    objectsDirty = false;
+  }
 }
 
 std::vector<GameObject*> World::LiveObjects() {
   std::vector<GameObject*> out;
   for (auto& o : Get().impl_->objects)
-    if (!o->isDetached()) out.push_back(o.get());
+    if (o && !o->isDetached()) out.push_back(o.get());
   return out;
 }
 
 std::vector<GameObject*> World::LiveRoots() {
   std::vector<GameObject*> out;
   for (auto& o : Get().impl_->objects)
-    if (!o->isDetached() && !o->transform()->parent()) out.push_back(o.get());
+    if (o && !o->isDetached() && !o->transform()->parent()) out.push_back(o.get());
   return out;
 }
 
-size_t World::ObjectCount() { return Get().impl_->objects.size(); }
+size_t World::ObjectCount() {
+  size_t n = 0;
+  for (auto& o : Get().impl_->objects) n += o != nullptr;
+  return n;
+}
 
 // ---------------------------------------------------------------- destroy
 
@@ -296,11 +317,8 @@ void KillComponent(World::Impl& w, Component* c) {
   World::CancelInvokes(c, nullptr);
   c->lifeToken()->alive = false;
   if (WA::registered(c)) {
-    auto it = std::find(w.components.begin(), w.components.end(), c);
-    if (it != w.components.end()) {
-      *it = nullptr;
-      w.componentsDirty = true;
-    }
+    w.components[WA::slot(c)] = nullptr;
+    w.componentsDirty = true;
     WA::registered(c) = false;
   }
 }
@@ -328,11 +346,8 @@ void Free(World::Impl& w, GameObject* go) {
   if (Transform* p = go->transform()->parent()) std::erase(WA::children(p), go->transform());
   WA::parent(go->transform()) = nullptr;
   WA::children(go->transform()).clear();
-  auto it = std::find_if(w.objects.begin(), w.objects.end(), [go](auto& p) { return p.get() == go; });
-  if (it != w.objects.end()) {
-    std::unique_ptr<GameObject> doomed = std::move(*it);
-    w.objects.erase(it);
-  }
+  std::unique_ptr<GameObject> doomed = std::move(w.objects[WA::slot(go)]);
+  w.objectsDirty = true;
 }
 
 void Teardown(World::Impl& w, GameObject* go) {
@@ -393,7 +408,7 @@ void World::EndOfFrame() {
     SceneManager::PerformLoad(name);
   }
   for (auto& s : Get().systems_) s->OnEndOfFrame();
-  if (w.componentsDirty) AllComponents();
+  w.Compact();
 }
 
 void World::RequestSceneLoad(std::string name) {
@@ -486,7 +501,7 @@ Coroutine World::StartRoutine(Component* owner, IEnumerator routine) {
   h.resume();
   s->running = false;
   Coroutine handle{s->id};
-  if (s->finished || s->stopRequested) {
+  if ((s->finished || s->stopRequested) && !w.inRoutinePass) {
     auto it = std::find_if(w.routines.begin(), w.routines.end(), [s](auto& p) { return p.get() == s; });
     if (it != w.routines.end()) {
       s->root.destroy();
@@ -505,7 +520,7 @@ void StopWhere(const std::function<bool(RoutineState&)>& pred) {
       ++i;
       continue;
     }
-    if (s.running) {  // stopping itself: it ends at its next suspension
+    if (s.running || w.inRoutinePass) {  // ends at its next suspension / after the pass
       s.stopRequested = true;
       ++i;
       continue;
@@ -552,6 +567,7 @@ static bool Ready(const RoutineState& s) {
 void World::RunRoutines() {
   auto& w = *Get().impl_;
   // Routines started during this pass begin waiting in this frame, so they are not resumed.
+  w.inRoutinePass = true;
   for (size_t i = 0; i < w.routines.size(); ++i) {
     RoutineState* s = w.routines[i].get();
     if (s->finished || s->stopRequested || !Ready(*s)) continue;
@@ -562,6 +578,7 @@ void World::RunRoutines() {
     s->current.resume();
     s->running = false;
   }
+  w.inRoutinePass = false;
   for (size_t i = 0; i < w.routines.size();) {
     RoutineState* s = w.routines[i].get();
     if (s->finished || s->stopRequested) {
@@ -695,13 +712,15 @@ void World::Frame(double unscaledDeltaTime) {
 void World::SetApplicationPaused(bool paused) {
   Application::isFocused = !paused;
   for (auto& s : Get().systems_) s->OnApplicationPause(paused);
-  for (Component* c : std::vector<Component*>(AllComponents()))
+  std::vector<Ref<Component>> all(AllComponents().begin(), AllComponents().end());
+  for (Component* c : all)
     if (c && c->gameObject()->activeInHierarchy()) c->OnApplicationPause(paused);
   Application::pauseChanged().Invoke(paused);
 }
 
 void World::Quit() {
-  for (Component* c : std::vector<Component*>(AllComponents()))
+  std::vector<Ref<Component>> all(AllComponents().begin(), AllComponents().end());
+  for (Component* c : all)
     if (c && c->gameObject()->activeInHierarchy()) c->OnApplicationQuit();
   Application::quitting().Invoke();
 }
@@ -714,12 +733,14 @@ void World::Reset() {
   for (auto& r : w.routines) r->root.destroy();
   w.routines.clear();
   w.invokes.clear();
-  while (!w.objects.empty()) {
-    GameObject* go = w.objects.back().get();
-    Transform* t = go->transform();
+  for (size_t i = w.objects.size(); i-- > 0;) {
+    if (!w.objects[i]) continue;
+    Transform* t = w.objects[i]->transform();
     while (t->parent()) t = t->parent();
     Free(w, t->gameObject());
   }
+  w.objects.clear();
+  w.objectsDirty = false;
   w.components.clear();
   w.componentsDirty = false;
   w.destroyQueue.clear();
