@@ -13,6 +13,8 @@ find_package(SDL2_ttf QUIET)
 # Bullet's CONFIG package is broken on Debian; pkg-config is reliable.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# stb: headers in /usr/include/stb, implementations compiled into libstb.
+find_library(STB_LIBRARY stb REQUIRED)
 if(HW_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -12,6 +12,8 @@
 class Collider;
 class Collision;
 struct TypeInfo;
+template <class T>
+class Reflector;  // components declare `static void Reflect(Reflector<T>&)`
 
 class Component : public Object {
  public:

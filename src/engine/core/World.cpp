@@ -761,6 +761,8 @@ void World::Reset() {
   Time::fixedTime = 0;
   Time::timeScale = 1;
   Time::frameCount = 0;
+  Application::isFocused = true;
+  Application::quitRequested = false;
   SceneManager::ResetState();
 }
 

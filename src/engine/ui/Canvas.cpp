@@ -1,0 +1,102 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/data/Reflect.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+std::vector<Canvas*>& Enabled() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+
+template <class F>
+void Walk(GameObject* go, F&& f) {
+  if (!go->activeInHierarchy()) return;
+  f(go);
+  for (Transform* child : go->transform()->children()) Walk(child->gameObject(), f);
+}
+}  // namespace
+
+void Canvas::Reflect(Reflector<Canvas>& r) {
+  r.Field("renderMode", &Canvas::renderMode)
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("scaleMode", &Canvas::scaleMode)
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("constantScaleFactor", &Canvas::constantScaleFactor);
+}
+HW_REGISTER_COMPONENT(Canvas)
+
+void Canvas::OnEnable() {
+  auto& list = Enabled();
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+  if (isRootCanvas()) PlaceOnScreen();
+}
+
+void Canvas::OnDisable() { std::erase(Enabled(), this); }
+
+Canvas::~Canvas() { std::erase(Enabled(), this); }
+
+bool Canvas::isRootCanvas() const {
+  for (Transform* t = transform()->parent(); t; t = t->parent())
+    if (t->gameObject()->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+  Canvas* root = const_cast<Canvas*>(this);
+  for (Transform* t = transform()->parent(); t; t = t->parent())
+    if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+float Canvas::scaleFactor() const {
+  if (scaleMode == CanvasScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+  const float logW = std::log2(static_cast<float>(Screen::width) / referenceResolution.x);
+  const float logH = std::log2(static_cast<float>(Screen::height) / referenceResolution.y);
+  return std::exp2(Mathf::Lerp(logW, logH, matchWidthOrHeight));
+}
+
+Vector2 Canvas::size() const {
+  const float s = scaleFactor();
+  return {static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s};
+}
+
+void Canvas::PlaceOnScreen() const {
+  Transform* t = transform();
+  const float s = scaleFactor();
+  t->SetPositionAndRotation({Screen::width * 0.5f, Screen::height * 0.5f, 0}, Quaternion::identity);
+  t->SetLocalScale({s, s, 1});
+}
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
+  std::vector<Graphic*> out;
+  Walk(gameObject(), [&](GameObject* go) {
+    for (auto* g : go->GetComponents<Graphic>())
+      if (g->enabled()) out.push_back(g);
+  });
+  return out;
+}
+
+std::vector<Canvas*> Canvas::DrawOrder() {
+  std::vector<Canvas*> out;
+  for (Canvas* c : Enabled())
+    if (c->isActiveAndEnabled() && !c->destroyRequested() && c->isRootCanvas()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+void Canvas::ForceUpdateCanvases() {
+  for (Canvas* c : DrawOrder()) {
+    c->PlaceOnScreen();
+    Walk(c->gameObject(), [](GameObject* go) {
+      if (auto* rt = go->GetComponent<RectTransform>()) rt->Sync();
+    });
+  }
+}

@@ -1,0 +1,3 @@
+#include "game/managers/TutorialManager.h"
+
+IEnumerator TutorialManager::ShowHintBtnToturial() { co_return; }

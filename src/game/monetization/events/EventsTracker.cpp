@@ -1,0 +1,316 @@
+#include "game/monetization/events/EventsTracker.h"
+
+#include "engine/data/Reflect.h"
+#include "game/monetization/events/ArgumentOutOfRange.h"
+#include "game/monetization/events/EnumText.h"
+#include "game/monetization/events/EventLog.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace VantorelMonetization::EventsTracking {
+
+namespace Keys = AddOns::PrefsKeys;
+
+void EventsTracker::Awake() {
+  if (Instance && Instance.get() != this) {
+    Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+  _sessionPlayTime = 0;
+  _sessionCount = PlayerPrefs::GetInt(Keys::SessionCount, 0) + 1;
+  _totalPlayTime = PlayerPrefs::GetInt(Keys::TotalPlayTime, 0);
+  _userTransactionCountSoFar = PlayerPrefs::GetInt(Keys::UserTransactionCountSoFar, 0);
+  _adCountsPerType.assign(EnumCount<AdType>(), 0);
+  _purchasableOfferShownCounts.assign(EnumCount<PurchasableGameItemType>(), 0);
+  _countersLoaded = true;
+  // One tracker per run: the session count grows once per creation, so it must outlive the
+  // scene reloads of every attempt.
+  DontDestroyOnLoad(transform()->root()->gameObject());
+}
+
+void EventsTracker::Update() {
+  if (!_countersLoaded) return;
+  // The tick frame does not count down, so one second takes 1 s plus one frame.
+  if (_oneSecondTimer <= 0) {
+    ++_sessionPlayTime;
+    ++_totalPlayTime;
+    _oneSecondTimer = 1.0f;
+  } else {
+    _oneSecondTimer -= Time::deltaTime;
+  }
+}
+
+void EventsTracker::OnApplicationPause(bool paused) {
+  if (paused) SaveCounters();
+}
+
+void EventsTracker::OnDestroy() { SaveCounters(); }
+
+void EventsTracker::SaveCounters() const {
+  if (!_countersLoaded) return;
+  PlayerPrefs::SetInt(Keys::SessionCount, _sessionCount);
+  PlayerPrefs::SetInt(Keys::TotalPlayTime, _totalPlayTime);
+  PlayerPrefs::SetInt(Keys::UserTransactionCountSoFar, _userTransactionCountSoFar);
+}
+
+void EventsTracker::SetPrefs(std::string_view userCashPref, std::string_view soundSettingsPref,
+                             std::string_view musicSettingPref, std::string_view hapticSettingPref,
+                             std::string_view userLevPref) {
+  _userCashPref = userCashPref;
+  _soundSettingsPref = soundSettingsPref;
+  _musicSettingPref = musicSettingPref;
+  _hapticSettingPref = hapticSettingPref;
+  _userLevPref = userLevPref;
+}
+
+void EventsTracker::SetAdjustLevelTokenDatas(std::vector<AdsManagement::AdjustLevelTokenData> tokens) {
+  _adjustLevelTokenDatas = std::move(tokens);
+}
+
+std::int32_t EventsTracker::Level() const { return PlayerPrefs::GetInt(_userLevPref, 0); }
+std::int32_t EventsTracker::Cash() const { return PlayerPrefs::GetInt(_userCashPref, 0); }
+
+std::int32_t EventsTracker::adCountOf(AdType adType) const {
+  int i = EnumIndex(adType);
+  return i >= 0 && i < static_cast<int>(_adCountsPerType.size()) ? _adCountsPerType[i] : 0;
+}
+
+std::int32_t EventsTracker::offerShownCountOf(PurchasableGameItemType offerType) const {
+  int i = EnumIndex(offerType);
+  return i >= 0 && i < static_cast<int>(_purchasableOfferShownCounts.size())
+             ? _purchasableOfferShownCounts[i]
+             : 0;
+}
+
+void EventsTracker::TrackEvent(std::string_view eventName) {
+  EventLog::Append("event", eventName, nullptr);
+}
+
+void EventsTracker::TrackEvent(std::string_view eventName, const EventParameters& parameters) {
+  EventLog::Append("event", eventName, &parameters);
+}
+
+void EventsTracker::TrackLevelProgressionStatus(LevelProgStatusType levelProgStatusType,
+                                                std::int32_t stage, std::string_view itemUsed,
+                                                std::string_view itemUsedCost,
+                                                std::string_view environment) {
+  const std::int32_t level = Level();
+  switch (levelProgStatusType) {
+    case LevelProgStatusType::Start:
+      TrackLevelProgression(ByteBrewProgressionType::Started, stage, level, environment);
+      break;
+    case LevelProgStatusType::Win:
+      TrackLevelProgression(ByteBrewProgressionType::Completed, stage, level, environment);
+      TrackAdjust_LevCompleteEvent(level);
+      break;
+    case LevelProgStatusType::Failed:
+      TrackLevelProgression(ByteBrewProgressionType::Failed, stage, level, environment);
+      break;
+    case LevelProgStatusType::Quit:
+      break;
+    default:
+      throw ArgumentOutOfRangeException("levelProgStatusType", EnumName(levelProgStatusType));
+  }
+  EventParameters p;
+  p.Add("level", level)
+      .Add("stageID", stage)
+      .Add("currencyBalanceCash", Cash())
+      .Add("playtimeTotal", _totalPlayTime)
+      .Add("playTimeSession", _sessionPlayTime)
+      .Add("sessionCount", _sessionCount)
+      .Add("levelType", environment)
+      .Add("totalLevelsTypePlayed", level)
+      .Add("itemUsed", itemUsed)
+      .Add("itemUsedCOST", itemUsedCost)
+      .Add("endReason", EnumName(levelProgStatusType));
+  TrackEvent("level" + FirstLetterCapital(levelProgStatusType), p);
+}
+
+void EventsTracker::TrackLevelProgression(ByteBrewProgressionType byteBrewProgressionType,
+                                          std::int32_t stage, std::int32_t levNum,
+                                          std::string_view environment) {
+  EventParameters p;
+  p.Add("ProgType", EnumName(byteBrewProgressionType))
+      .Add("Environment", environment)
+      .Add("Stage", std::to_string(stage))
+      .Add("LevelNumber", std::to_string(levNum));
+  EventLog::Append("progression", "levelProgression", &p);
+}
+
+void EventsTracker::TrackAdjust_LevCompleteEvent(std::int32_t levelNumber) {
+  for (const auto& entry : _adjustLevelTokenDatas) {
+    if (entry.levelNumber != levelNumber) continue;
+    EventParameters p;
+    p.Add("token", entry.token);
+    EventLog::Append("adjust", "adjustEvent", &p);
+    return;
+  }
+}
+
+void EventsTracker::TrackTutorialStepStatus(std::int32_t stageID, TutorialStepType tutorialStepType,
+                                            std::int32_t level) {
+  EventParameters p;
+  p.Add("level", level)
+      .Add("currencyBalanceCash", Cash())
+      .Add("playtime", _totalPlayTime)
+      .Add("stageID", stageID)
+      .Add("stepID", EnumIndex(tutorialStepType))
+      .Add("stepName", FirstLetterSmall(tutorialStepType));
+  TrackEvent("tutorialInProgress", p);
+}
+
+void EventsTracker::TrackSettingChanges(std::int32_t stageId) {
+  if (Time::timeSinceLevelLoad < 2.0f) return;
+  auto onOff = [](const std::string& key) {
+    return std::string(PlayerPrefs::GetInt(key, 1) == 1 ? "on" : "off");
+  };
+  EventParameters p;
+  p.Add("level", Level())
+      .Add("currencyBalanceCash", Cash())
+      .Add("playtime", _totalPlayTime)
+      .Add("stageID", stageId)
+      .Add("music", onOff(_musicSettingPref))
+      .Add("sounds", onOff(_soundSettingsPref))
+      .Add("haptics", onOff(_hapticSettingPref));
+  TrackEvent("settingsChanged", p);
+}
+
+void EventsTracker::TrackGameItemPurchased(std::int32_t stageID,
+                                           PurchasableGameItemType purchasableGameItemType,
+                                           std::string_view itemName, std::int32_t itemLevel,
+                                           std::int32_t itemCost,
+                                           GameItemPurchaseSources gameItemPurchaseSources) {
+  EventParameters p;
+  p.Add("level", Level())
+      .Add("stageID", stageID)
+      .Add("currencyBalanceCash", Cash())
+      .Add("playtime", _totalPlayTime)
+      .Add("itemType", FirstLetterSmall(purchasableGameItemType))
+      .Add("itemID", itemName)
+      .Add("itemLevel", itemLevel)
+      .Add("itemSystem", FirstLetterSmall(gameItemPurchaseSources))
+      .Add("itemCost", gameItemPurchaseSources == GameItemPurchaseSources::RewardedAd ? 0 : itemCost);
+  TrackEvent("itemPurchased", p);
+}
+
+void EventsTracker::TrackItemUnlocking(std::int32_t stageID, PurchasableGameItemCategory upgradeType,
+                                       PurchasableGameItemType purchasableUpgrade,
+                                       std::int32_t upgradeLevel, std::int32_t upgradeCost,
+                                       GameItemPurchaseSources gameItemPurchaseSources) {
+  EventParameters p;
+  p.Add("level", Level())
+      .Add("stageID", stageID)
+      .Add("currencyBalanceCash", Cash())
+      .Add("playtime", _totalPlayTime)
+      .Add("upgradeType", FirstLetterSmall(upgradeType))
+      .Add("upgradeID", FirstLetterSmall(purchasableUpgrade))
+      .Add("upgradeLevel", upgradeLevel)
+      .Add("upgradeSystem", FirstLetterSmall(gameItemPurchaseSources))
+      .Add("upgradeCost",
+           gameItemPurchaseSources == GameItemPurchaseSources::RewardedAd ? 0 : upgradeCost);
+  TrackEvent("itemUnlocked", p);
+}
+
+void EventsTracker::TrackSpendingTransaction(GameItemPurchaseSources transactionSource,
+                                             std::int32_t amount,
+                                             std::int32_t currencyBalanceAfterSpent,
+                                             PurchasableGameItemType purchasedGameItem,
+                                             std::int32_t stageId) {
+  TrackTransaction(stageId, amount, transactionSource, currencyBalanceAfterSpent, true,
+                   purchasedGameItem, GameEarningSource::None);
+}
+
+void EventsTracker::TrackEarningTransaction(GameItemPurchaseSources transactionSource,
+                                            std::int32_t amount,
+                                            std::int32_t currencyBalanceAfterEarning,
+                                            GameEarningSource gameEarningSource,
+                                            std::int32_t stageId) {
+  TrackTransaction(stageId, amount, transactionSource, currencyBalanceAfterEarning, false,
+                   PurchasableGameItemType::Undefined, gameEarningSource);
+}
+
+void EventsTracker::TrackTransaction(std::int32_t stageId, std::int32_t amount,
+                                     GameItemPurchaseSources gameItemPurchaseSources,
+                                     std::int32_t currencyBalanceAfterTransaction, bool spending,
+                                     PurchasableGameItemType spentToBuyItem,
+                                     GameEarningSource gameEarningSource) {
+  const std::string currency = FirstLetterSmall(gameItemPurchaseSources);
+  ++_userTransactionCountSoFar;
+  const std::string status = spending ? "Sink" : "Source";
+  EventParameters p;
+  p.Add("currencySpentID", EnumIndex(gameItemPurchaseSources))
+      .Add("currencySpentAmount", amount)
+      .Add("currencyName", currency)
+      .Add("offerID", FirstLetterSmall(spentToBuyItem))
+      .Add("currencySource", FirstLetterSmall(gameEarningSource))
+      .Add("CurrencyBalance" + FirstLetterCapital(currency), currencyBalanceAfterTransaction)
+      .Add("level", Level())
+      .Add("stageID", stageId)
+      .Add("Playtime", _totalPlayTime)
+      .Add("transactionCount", _userTransactionCountSoFar)
+      .Add("transactionStatus", status);
+  TrackEvent("transaction" + status, p);
+}
+
+void EventsTracker::AdShown(AdType adType, AdCallLocation adCallLocation, std::string_view adUnitId,
+                            std::string_view networkName) {
+  const bool named = EnumIndex(adCallLocation) >= 0;
+  EventParameters p;
+  p.Add("type", EnumName(adType))
+      .Add("location", named ? FirstLetterSmall(adCallLocation) : std::string())
+      .Add("adUnitId", adUnitId)
+      .Add("network", networkName);
+  ++_adCount;
+  const int i = EnumIndex(adType);
+  if (i >= 0 && i < static_cast<int>(_adCountsPerType.size())) ++_adCountsPerType[i];
+  TrackEvent("adShown", p);
+}
+
+void EventsTracker::TrackAdImpressionStatus(AdsImpressionStatusType adsImpressionStatusType,
+                                            AdType adType, AdCallLocation adCallLocation,
+                                            double revenue, std::string_view network,
+                                            std::string_view adUnitId) {
+  if (adsImpressionStatusType == AdsImpressionStatusType::Complete && !adUnitId.empty())
+    AdShown(adType, adCallLocation, adUnitId, network);
+  EventParameters p;
+  p.Add("level", Level())
+      .Add("currencyBalanceCash", Cash())
+      .Add("playtime", _totalPlayTime)
+      .Add("revenue", revenue)
+      .Add("network", network)
+      .Add("location", FirstLetterSmall(adCallLocation))
+      .Add("adCount", _adCount)
+      .Add("adTypeCount", adCountOf(adType))
+      .Add("type", FirstLetterSmall(adType))
+      .Add("status", FirstLetterSmall(adsImpressionStatusType));
+  TrackEvent("adImpression" + FirstLetterCapital(adsImpressionStatusType), p);
+}
+
+void EventsTracker::TrackOfferInteractionStatus(InteractionStatusType interactionStatusType,
+                                                PurchasableGameItemType offerType,
+                                                std::int32_t stageId) {
+  if (interactionStatusType == InteractionStatusType::Shown) {
+    ++_offerShownCount;
+    const int i = EnumIndex(offerType);
+    if (i >= 0 && i < static_cast<int>(_purchasableOfferShownCounts.size()))
+      ++_purchasableOfferShownCounts[i];
+  }
+  EventParameters p;
+  p.Add("level", Level())
+      .Add("stageID", stageId)
+      .Add("currencyBalanceCash", Cash())
+      .Add("playtime", _totalPlayTime)
+      .Add("interactionSTATUS", FirstLetterSmall(interactionStatusType))
+      .Add("interactionCount", offerShownCountOf(offerType))
+      .Add("offerCount", _offerShownCount)
+      .Add("offerID", FirstLetterSmall(offerType));
+  TrackEvent("offerInteraction" + FirstLetterCapital(interactionStatusType), p);
+}
+
+void EventsTracker::LogDebuggingEvent(std::string_view debugMessage) {
+  TrackEvent("DebugEvent: " + std::string(debugMessage));
+}
+
+}  // namespace VantorelMonetization::EventsTracking
+
+HW_REGISTER_COMPONENT(VantorelMonetization::EventsTracking::EventsTracker)

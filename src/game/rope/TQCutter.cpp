@@ -1,0 +1,130 @@
+#include "game/rope/TQCutter.h"
+
+#include "engine/data/Reflect.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "game/addons/Prefs.h"
+#include "game/managers/TutorialManager.h"
+#include "game/monetization/events/EventsTracker.h"
+#include "game/rope/TQRope.h"
+#include "game/rope/TQRopePiece.h"
+#include "game/sound/SoundManager.h"
+#include "physics/Collider.h"
+#include "physics/Physics.h"
+
+using AddOns::Prefs;
+using VantorelMonetization::EventsTracking::EventsTracker;
+using VantorelMonetization::EventsTracking::TutorialStepType;
+
+namespace TQRope {
+
+void TQCutter::Reflect(Reflector<TQCutter>& r) {
+  r.Field("ropeLayer", &TQCutter::ropeLayer)
+      .Field("trailPrefab", &TQCutter::trailPrefab)
+      .Field("currentTrail", &TQCutter::currentTrail)
+      .Field("isCutting", &TQCutter::isCutting)
+      .Field("isMouseBtnUp", &TQCutter::isMouseBtnUp)
+      .Field("isActivated", &TQCutter::isActivated)
+      .Field("previousMousePosition", &TQCutter::previousMousePosition)
+      .Field("minDistanceForRaycast", &TQCutter::minDistanceForRaycast)
+      .Field("lastcutPos", &TQCutter::lastcutPos)
+      .Field("firstCut", &TQCutter::firstCut)
+      .Method("Activate", &TQCutter::Activate)
+      .Method("Deactivate", &TQCutter::Deactivate);
+}
+
+void TQCutter::Activate() { isActivated = true; }
+
+void TQCutter::Deactivate() {
+  isActivated = false;
+  isCutting = false;
+  isMouseBtnUp = false;
+  if (currentTrail) Destroy(currentTrail.get());
+  currentTrail = nullptr;
+}
+
+void TQCutter::Update() {
+  if (!isActivated) return;
+
+  if (Input::GetMouseButtonDown(0)) {
+    isCutting = true;
+    isMouseBtnUp = false;
+    currentTrail = trailPrefab ? Instantiate(trailPrefab.get(), transform()->position(), Quaternion::identity)
+                               : nullptr;
+    previousMousePosition = Input::mousePosition();
+  }
+  if (Input::GetMouseButtonUp(0)) {
+    isCutting = false;
+    isMouseBtnUp = true;
+    if (currentTrail) Destroy(currentTrail.get(), kTrailLinger);
+  }
+
+  if (isCutting) {
+    const Vector3 current = Input::mousePosition();
+    const Vector3 delta = current - previousMousePosition;
+    const float distance = delta.magnitude();
+    if (distance > minDistanceForRaycast) {
+      // A fast move is filled in every 5 pixels so no rope slips between two frames' samples.
+      const Vector3 dir = distance > 1e-5f ? delta / distance : Vector3::zero;
+      const int steps = static_cast<int>(distance / kSampleStep);
+      Vector3 sample = previousMousePosition;
+      for (int i = 0; i < steps; ++i) {
+        sample = sample + dir * kSampleStep;
+        if (isCutting) BoxCast(sample);
+      }
+      if (isCutting) {
+        BoxCast(current);
+        previousMousePosition = current;
+      }
+    } else {
+      BoxCast(current);
+      previousMousePosition = current;
+    }
+  }
+
+  if (currentTrail) {
+    if (Camera* cam = Camera::main()) {
+      const Ray ray = cam->ScreenPointToRay(Input::mousePosition());
+      currentTrail->transform()->SetPosition(ray.GetPoint(kTrailDepth));
+    }
+  }
+}
+
+void TQCutter::BoxCast(Vector3 currentMousePosition) {
+  Camera* cam = Camera::main();
+  if (!cam) return;
+  const Ray ray = cam->ScreenPointToRay(currentMousePosition);
+  RaycastHit hit;
+  const Vector3 half(kCastHalfExtent, kCastHalfExtent, kCastHalfExtent);
+  if (!Physics::BoxCast(ray.origin, half, ray.direction, hit, Quaternion::identity, kCastDistance, ropeLayer))
+    return;
+  Collider* collider = hit.collider;
+  if (!collider || !collider->CompareTag("Rope")) return;
+  Transform* segment = collider->transform();
+  Transform* parent = segment->parent();
+  TQRope* rope = parent ? parent->GetComponent<TQRope>() : nullptr;
+  if (!rope) return;
+  TQRopePiece* piece = collider->GetComponent<TQRopePiece>();
+  if (!piece || piece->IsCut) return;
+  const Vector3 at = segment->position();
+  if (!(Vector3::Distance(at, lastcutPos) > kMinCutSpacing)) return;
+
+  if (SoundManager* sound = SoundManager::Instance) sound->PlaySound(SoundType::CutSound);
+  firstCut = true;
+  if (TutorialManager* tutorial = TutorialManager::Instance) {
+    // TUTORIAL HOOK: hide the hint and the tutorial hand once the tutorial offers it:
+    //   tutorial->HideHint(); tutorial->HideToturial();
+    (void)tutorial;
+  }
+  lastcutPos = at;
+  rope->Cut(segment);
+  const int level = Prefs::UserLev();
+  if (level >= 1 && level <= 3) {
+    if (EventsTracker* tracker = EventsTracker::Instance)
+      tracker->TrackTutorialStepStatus(Prefs::StageId(), TutorialStepType::InProgress, level);
+  }
+}
+
+}  // namespace TQRope
+
+HW_REGISTER_COMPONENT(TQRope::TQCutter)

@@ -1,0 +1,42 @@
+#pragma once
+// Turns the player's swipe into rope cuts. While the pointer is held, its path is sampled in
+// screen space at most 5 pixels apart and a small box is cast from the main camera through each
+// sample; the rope segment it hits is cut. A trail follows the finger. GameManager switches the
+// cutter on when play starts and off when the level is won or lost.
+#include "engine/Engine.h"
+
+template <class T>
+class Reflector;
+
+namespace TQRope {
+
+class TQCutter : public Component {
+ public:
+  static constexpr float kSampleStep = 5.0f;       // pixels between samples on a fast move
+  static constexpr float kCastHalfExtent = 0.1f;
+  static constexpr float kCastDistance = 200.0f;
+  static constexpr float kMinCutSpacing = 0.5f;    // world units between consecutive cuts
+  static constexpr float kTrailDepth = 10.0f;      // along the camera ray
+  static constexpr float kTrailLinger = 0.2f;      // seconds after release
+
+  LayerMask ropeLayer;
+  Ref<GameObject> trailPrefab;
+  Ref<GameObject> currentTrail;
+  bool isCutting = false;
+  bool isMouseBtnUp = false;
+  bool isActivated = false;
+  Vector3 previousMousePosition;
+  float minDistanceForRaycast = 5.0f;
+  Vector3 lastcutPos;
+  bool firstCut = false;  // set by the first accepted cut
+
+  static void Reflect(Reflector<TQCutter>& r);
+  void Update() override;
+
+  void Activate();
+  void Deactivate();
+  // One hit test through the screen point (pixels) and the cut it leads to.
+  virtual void BoxCast(Vector3 currentMousePosition);
+};
+
+}  // namespace TQRope

@@ -1,0 +1,63 @@
+#include "physics/PhysicMaterial.h"
+
+#include <unordered_map>
+
+#include "engine/data/Reflect.h"
+#include "engine/render/AssetName.h"
+#include "engine/scene/Loader.h"
+
+void PhysicMaterial::Reflect(Reflector<PhysicMaterial>& r) {
+  r.Field("name", &PhysicMaterial::name)
+      .Field("dynamicFriction", &PhysicMaterial::dynamicFriction)
+      .Field("staticFriction", &PhysicMaterial::staticFriction)
+      .Field("bounciness", &PhysicMaterial::bounciness)
+      .Field("frictionCombine", &PhysicMaterial::frictionCombine)
+      .Field("bounceCombine", &PhysicMaterial::bounceCombine);
+}
+
+std::shared_ptr<PhysicMaterial> PhysicMaterial::Create(std::string name) {
+  auto m = std::make_shared<PhysicMaterial>();
+  m->name = std::move(name);
+  return m;
+}
+
+std::shared_ptr<PhysicMaterial> PhysicMaterial::Load(const std::string& name) {
+  static std::unordered_map<std::string, std::shared_ptr<PhysicMaterial>> cache;
+  const std::string rel = "physicMaterials/" + name + ".json";
+  if (!IsSafeAssetName(name)) throw LoadError(rel + ": bad physic material name");
+  const std::string path = ContentPath(rel);
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  const nlohmann::json j = ObjectLoader::ReadJson(path, rel);
+  LoadContext ctx;
+  ctx.file = rel;
+  auto m = Create(name);
+  hw_codec::LoadStruct(StructInfo<PhysicMaterial>(), m.get(), j, ctx);
+  if (m->name.empty()) m->name = name;
+  cache[path] = m;
+  return m;
+}
+
+std::shared_ptr<PhysicMaterial> PhysicMaterial::Instantiate() const {
+  auto m = std::make_shared<PhysicMaterial>(*this);
+  m->name = name + " (Instance)";
+  return m;
+}
+
+void FieldCodec<std::shared_ptr<PhysicMaterial>, void>::Load(std::shared_ptr<PhysicMaterial>& v,
+                                                             const nlohmann::json& j,
+                                                             LoadContext& ctx) {
+  if (j.is_null()) {
+    v = nullptr;
+  } else if (j.is_string()) {
+    try {
+      v = PhysicMaterial::Load(j.get<std::string>());
+    } catch (const LoadError& e) {
+      ctx.Fail(e.what());
+    }
+  } else if (j.is_object()) {
+    v = PhysicMaterial::Create("");
+    hw_codec::LoadStruct(StructInfo<PhysicMaterial>(), v.get(), j, ctx);
+  } else {
+    ctx.Fail("expected " + Kind() + ", got " + JsonKind(j));
+  }
+}
