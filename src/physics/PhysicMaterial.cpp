@@ -9,7 +9,6 @@
 void PhysicMaterial::Reflect(Reflector<PhysicMaterial>& r) {
   r.Field("name", &PhysicMaterial::name)
       .Field("dynamicFriction", &PhysicMaterial::dynamicFriction)
-      .Field("staticFriction", &PhysicMaterial::staticFriction)
       .Field("bounciness", &PhysicMaterial::bounciness)
       .Field("frictionCombine", &PhysicMaterial::frictionCombine)
       .Field("bounceCombine", &PhysicMaterial::bounceCombine);

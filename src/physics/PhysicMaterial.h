@@ -19,8 +19,7 @@ HW_ENUM_NAMES(PhysicMaterialCombine, {"Average", 0}, {"Multiply", 1}, {"Minimum"
 class PhysicMaterial {
  public:
   std::string name;
-  float dynamicFriction = 0.6f;  // the solver's one friction coefficient
-  float staticFriction = 0.6f;   // kept for data; the solver does not tell static from dynamic
+  float dynamicFriction = 0.6f;  // Bullet has one coefficient for sliding and sticking alike
   float bounciness = 0.0f;
   PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
   PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;

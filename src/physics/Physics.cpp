@@ -3,6 +3,7 @@
 #include "physics/Collider.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/Rigidbody.h"
+#include "engine/runtime/Runner.h"
 
 using hw::phys::QueryFilter;
 using hw::phys::QueryHit;
@@ -156,3 +157,8 @@ void Physics::SetDebugLineSink(LineSink sink, bool drawCasts) {
 void Physics::DrawColliders() {
   if (PhysicsSystem* s = Ready()) s->world().DebugDrawShapes();
 }
+
+namespace {
+// A bad physics configuration stops start-up with its one line, like any other bad data.
+const bool configRegistered = (Runner::AddConfigLoader([] { Physics::LoadSettings(); }), true);
+}  // namespace

@@ -1,6 +1,7 @@
 #include "engine/runtime/Runner.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
@@ -11,7 +12,21 @@
 #include "engine/scene/Loader.h"
 #include "engine/scene/SceneManager.h"
 
+namespace {
+std::vector<std::function<void()>>& ConfigLoaders() {
+  static std::vector<std::function<void()>> l;
+  return l;
+}
+}  // namespace
+
+void Runner::AddConfigLoader(std::function<void()> loader) { ConfigLoaders().push_back(std::move(loader)); }
+
 void Runner::LoadConfig() {
+  LoadLayerNames();
+  for (auto& loader : ConfigLoaders()) loader();
+}
+
+void Runner::LoadLayerNames() {
   Layers::ResetToDefaults();
   std::string path = ContentPath("config/layers.json");
   if (!std::filesystem::exists(path)) return;

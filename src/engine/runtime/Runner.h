@@ -19,10 +19,16 @@ class Runner {
  public:
   // Content-level configuration every run needs (layer names). Throws LoadError.
   static void LoadConfig();
+  // Other layers add their own configuration (physics settings, ...) from static initialisers;
+  // each runs after the layer names are loaded and may throw LoadError.
+  static void AddConfigLoader(std::function<void()> loader);
   // Seeds, paths and configuration; loads the first scene. Throws LoadError.
   static void Start(const RunOptions& options);
   // Runs frames until a limit is reached, `stop` returns true or the application quits.
   // `stop` may be empty.
   static int64_t RunFrames(const RunOptions& options, const std::function<bool()>& stop);
   static void Stop();
+
+ private:
+  static void LoadLayerNames();
 };

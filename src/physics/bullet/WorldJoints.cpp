@@ -62,7 +62,8 @@ void Configure(btGeneric6DofSpring2Constraint& c, const JointDesc& d, float erp)
         break;
     }
   }
-  const float targets[6] = {d.targetPosition.x, d.targetPosition.y, d.targetPosition.z,
+  // Bullet measures the linear offset from this body to its partner; targets are this body's.
+  const float targets[6] = {-d.targetPosition.x, -d.targetPosition.y, -d.targetPosition.z,
                             d.targetAngles.x * kDeg2Rad, d.targetAngles.y * kDeg2Rad,
                             d.targetAngles.z * kDeg2Rad};
   for (int i = 0; i < 6; ++i) {

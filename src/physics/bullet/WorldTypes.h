@@ -59,7 +59,6 @@ struct ShapeDesc {
   bool trigger = false;
   int layer = 0;                 // 0..31
   Material material;
-  std::uint64_t user = 0;
 };
 
 struct BodyDesc {
@@ -72,7 +71,6 @@ struct BodyDesc {
   std::uint32_t freeze = 0;  // FreezeBits
   float inertiaScale = 1.0f; // multiplies the inertia computed from the shapes
   float maxAngularVelocity = 7.0f;  // rad/s; <= 0 disables the clamp
-  std::uint64_t user = 0;
 };
 
 enum class Motion : std::uint8_t { Locked, Limited, Free };
