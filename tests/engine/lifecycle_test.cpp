@@ -208,3 +208,18 @@ TEST_F(LifecycleTest, TransformHierarchyKeepsWorldPose) {
   EXPECT_EQ(p->transform()->childCount(), 2);
 }
 }  // namespace
+
+namespace {
+TEST_F(LifecycleTest, DestroyImmediateOfAParentAfterDestroyOfItsChild) {
+  GameObject* parent = GameObject::Create("P");
+  GameObject* child = GameObject::Create("C");
+  child->transform()->SetParent(parent->transform());
+  child->AddComponent<Probe>()->label = "C";
+  Ref<GameObject> childRef = child;
+  Object::Destroy(child);
+  Object::DestroyImmediate(parent);  // frees the queued child before the frame ends
+  EXPECT_FALSE(childRef);
+  Frames(1);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "C.OnDestroy"), 1);
+}
+}  // namespace

@@ -50,7 +50,9 @@ struct World::Impl {
   std::vector<std::unique_ptr<RoutineState>> routines;
   uint64_t nextRoutineId = 0;
   std::vector<InvokeEntry> invokes;
-  std::vector<Object*> destroyQueue;
+  // The token is taken when the destroy is asked for: the object may be freed before the queue
+  // drains (DestroyImmediate of its parent).
+  std::vector<std::pair<Object*, std::shared_ptr<LifeToken>>> destroyQueue;
   std::vector<PendingDestroy> delayed;
   double fixedAccumulator = 0;
   std::string pendingScene;
@@ -219,12 +221,10 @@ void World::EndOfFrameDestroys() {
   auto& w = *Get().impl_;
   // OnDestroy handlers may destroy more: drain until quiet.
   while (!w.destroyQueue.empty()) {
-    std::vector<Object*> batch;
-    batch.swap(w.destroyQueue);
-    std::vector<std::shared_ptr<LifeToken>> tokens;
-    for (Object* o : batch) tokens.push_back(o->lifeToken());
-    for (size_t i = 0; i < batch.size(); ++i)
-      if (tokens[i] && tokens[i]->alive) DestroyNow(batch[i]);
+    auto batch = std::move(w.destroyQueue);
+    w.destroyQueue.clear();
+    for (auto& [obj, token] : batch)
+      if (token->alive) DestroyNow(obj);
   }
 }
 
@@ -307,7 +307,7 @@ void World::RequestDestroy(Object* obj, float delay) {
       for (Transform* k : t->children()) stack.push_back(k);
     }
   }
-  w.destroyQueue.push_back(obj);
+  w.destroyQueue.emplace_back(obj, obj->lifeToken());
 }
 
 namespace {
