@@ -1,5 +1,6 @@
 // hangwick: the game, windowed or headless.
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -7,10 +8,29 @@
 
 #include "engine/core/Application.h"
 #include "engine/data/LoadContext.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Runner.h"
 #include "game/addons/Debugger.h"
 #include "game/run/LevelRun.h"
+#include "physics/Physics.h"
+#include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/DesktopRenderer.h"
 #include "platform/store/PlayerPrefs.h"
+
+namespace {
+
+// Scripted world points land where the main camera shows them.
+Vector2 WorldToScreen(const Vector3& world) {
+  const Camera* cam = Camera::main();
+  if (!cam && !Camera::allCameras().empty()) cam = Camera::allCameras().front();
+  if (!cam) return {world.x, world.y};
+  const Vector3 s = cam->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Hangwick: cut the ropes, get the boy to the door."};
@@ -19,7 +39,13 @@ int main(int argc, char** argv) {
   LevelRunOptions level;
   bool headless = false;
   bool debugLog = false;
+  bool fullscreen = false;
+  bool debugPhysics = false;
+  std::string screenshot;
+  double screenshotAt = 0;
+  std::string inputFile;
   app.add_flag("--headless", headless, "Run without a window, sound device or GPU");
+  app.add_flag("--fullscreen", fullscreen, "Fill the screen instead of a 540 x 960 window");
   app.add_option("--scene", opt.scene, "Scene to load (content/scenes/NAME.json)")->capture_default_str();
   app.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   app.add_option("--seconds", opt.seconds, "Stop after S seconds of (unscaled) time")->check(CLI::NonNegativeNumber);
@@ -41,6 +67,14 @@ int main(int argc, char** argv) {
                                    "Write a JSON report of the level run to FILE");
   auto* endOpt = app.add_flag("--end-level", level.endLevel,
                               "After a win or a loss, leave the end screen (advances the level)");
+  app.add_option("--input", inputFile, "Replay scripted pointer input from this JSON file")->check(CLI::ExistingFile);
+  app.add_option("--screenshot", screenshot,
+                 "Write a PNG of the frame at --at seconds of game time, then exit (with --headless: "
+                 "rendered offscreen)");
+  app.add_option("--at", screenshotAt, "Game time of the screenshot in seconds")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_flag("--debug-physics", debugPhysics, "Draw the physics shapes and casts over the scene");
   app.add_flag("--debug-log", debugLog, "Print the game's debug log on stderr");
   try {
     app.parse(argc, argv);
@@ -50,14 +84,62 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool levelRun = levelOpt->count() || fileOpt->count() || reportOpt->count() || endOpt->count();
-  if (!headless) {
-    // No windowed backend in this build yet: play on headless so the command still works.
-    std::fprintf(stderr, "hangwick: no window backend in this build; running headless\n");
-    headless = true;
-    if (opt.frames < 0 && opt.seconds < 0 && !levelRun) opt.seconds = 10;
+
+  std::unique_ptr<ScriptedInput> script;
+  if (!inputFile.empty()) {
+    try {
+      script = ScriptedInput::FromFile(inputFile);
+    } catch (const LoadError& e) {
+      std::fprintf(stderr, "hangwick: %s\n", e.what());
+      return 1;
+    }
+  }
+  ScriptedInput::worldToScreen = WorldToScreen;
+
+  // A window (or, for a headless screenshot, the offscreen surface) when one is wanted.
+  bool desktop = false;
+  if (!headless || !screenshot.empty()) {
+    DesktopOptions d;
+    d.fullscreen = fullscreen;
+    d.offscreen = headless;
+    d.screenshot = screenshot;
+    d.screenshotAt = screenshotAt;
+    d.fixedFrames = headless || levelRun || !screenshot.empty();
+    d.frameTime = opt.frameTime;
+    d.sound = !headless;
+    std::string error;
+    DesktopResult r = DesktopApp::Open(d, error);
+    if (r == DesktopResult::NoDisplay) {
+      std::fprintf(stderr, "hangwick: %s; running headless\n", error.c_str());
+      headless = true;
+      if (opt.frames < 0 && opt.seconds < 0 && !levelRun && screenshot.empty()) opt.seconds = 10;
+      if (!screenshot.empty()) {
+        d.offscreen = true;
+        d.fixedFrames = true;
+        d.sound = false;
+        r = DesktopApp::Open(d, error);
+      }
+    }
+    if (r == DesktopResult::Failed) {
+      std::fprintf(stderr, "hangwick: %s\n", error.c_str());
+      return 1;
+    }
+    desktop = r == DesktopResult::Ok;
   }
   opt.headless = headless;
   AddOns::Debugger::SetEnabled(debugLog);
+  if (script) {
+    if (desktop)
+      DesktopApp::SetInputScript(std::move(script));
+    else
+      Input::SetBackend(std::move(script));
+  }
+  if (desktop && debugPhysics) {
+    DesktopRenderer* renderer = DesktopApp::renderer();
+    Physics::SetDebugLineSink([renderer](const Vector3& a, const Vector3& b, const Color& c) { renderer->AddDebugLine(a, b, c); },
+                              true);
+    renderer->beforeDraw = [] { Physics::DrawColliders(); };
+  }
 
   // Progress, settings and the event log share one data folder.
   if (opt.dataDir.empty()) opt.dataDir = PlayerPrefs::DefaultDataDir();
@@ -74,7 +156,10 @@ int main(int argc, char** argv) {
       }
     } else {
       Runner::Start(opt);
-      Runner::RunFrames(opt, nullptr);
+      if (desktop)
+        DesktopApp::RunFrames(opt);
+      else
+        Runner::RunFrames(opt, nullptr);
     }
   } catch (const LoadError& e) {
     std::fprintf(stderr, "hangwick: %s\n", e.what());
@@ -84,6 +169,15 @@ int main(int argc, char** argv) {
     status = 1;
   }
   Runner::Stop();  // components store what they keep (analytics counters) on destroy
+  if (desktop) {
+    std::string error;
+    if (status == 0 && !DesktopApp::ScreenshotWritten(error)) {
+      std::fprintf(stderr, "hangwick: %s\n", error.c_str());
+      status = 1;
+    }
+    if (debugPhysics) Physics::SetDebugLineSink({});
+    DesktopApp::Close();
+  }
   PlayerPrefs::Save();
   return status;
 }

@@ -2,24 +2,199 @@
 
 #include <epoxy/gl.h>
 
-struct DesktopRenderer::Impl {};
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "platform/desktop/GlResources.h"
+#include "platform/desktop/GlShaderSources.h"
+#include "platform/desktop/UiPainter.h"
+#include "platform/desktop/WorldPainter.h"
+#include "platform/services/Platform.h"
+
+namespace {
+// Shown where no camera draws.
+constexpr Color kBackdrop{0.53f, 0.74f, 0.93f, 1.0f};
+
+struct Item {
+  Renderer* renderer;
+  int queue;
+  float distance;
+};
+}  // namespace
+
+// The frame is drawn multisampled into this target and resolved into the window's framebuffer
+// at the end, so edges are smooth the same way in a window and offscreen (whose multisampled
+// surfaces do not always resolve).
+struct MsaaTarget {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0, samples = 0;
+  bool unusable = false;
+  ~MsaaTarget() { Release(); }
+  void Release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteRenderbuffers(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+  }
+  // Binds the target for drawing; false to draw straight into the window.
+  bool Bind(int w, int h) {
+    if (unusable) return false;
+    if (fbo && w == width && h == height) {
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      return true;
+    }
+    Release();
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::min(4, static_cast<int>(maxSamples));
+    if (samples < 2) {
+      unusable = true;
+      return false;
+    }
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      Release();
+      unusable = true;
+      return false;
+    }
+    width = w;
+    height = h;
+    return true;
+  }
+  void Resolve() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+};
+
+struct DesktopRenderer::Impl {
+  GlResources gl;
+  MsaaTarget msaa;
+  WorldPainter world{gl};
+  UiPainter ui{gl};
+  std::vector<DebugLine> debugLines;
+  std::string fontProblem;
+  int64_t frames = 0;
+};
 
 DesktopRenderer::DesktopRenderer() : impl_(std::make_unique<Impl>()) {}
 DesktopRenderer::~DesktopRenderer() = default;
 
-bool DesktopRenderer::Init(std::string& error) {
+const std::string& DesktopRenderer::fontProblem() const { return impl_->fontProblem; }
+FontCache& DesktopRenderer::fonts() { return impl_->gl.fonts; }
+
+bool DesktopRenderer::Init(std::string& error, const std::string& fontDir) {
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is not available";
     return false;
   }
+  GlResources& gl = impl_->gl;
+  if (!gl.meshProgram.Build("mesh", gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, error) ||
+      !gl.batchProgram.Build("batch", gl_shaders::kBatchVertex, gl_shaders::kBatchFragment, error))
+    return false;
+  for (GlProgram* p : {&gl.meshProgram, &gl.batchProgram}) {
+    p->Use();
+    p->Set("uTex", 0);
+    GlResources::SetLighting(*p);
+  }
+  gl.textures.CreateBuiltIns();
+  gl.batch.Init();
+  gl.fontsReady = gl.fonts.Open(fontDir, impl_->fontProblem);
+  if (gl.fontsReady) gl.fonts.InstallMeasure();
   return true;
 }
 
-void DesktopRenderer::Render(int w, int h) {
-  // Only the backdrop until the scene's meshes, lines and UI are drawn here.
-  glViewport(0, 0, w, h);
-  glClearColor(0.53f, 0.74f, 0.93f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+void DesktopRenderer::AddDebugLine(const Vector3& from, const Vector3& to, const Color& color) {
+  impl_->debugLines.push_back({from, to, color});
 }
 
-void DesktopRenderer::HandleEvent(const void*) {}
+void DesktopRenderer::Draw(const RenderFrame& frame) {
+  if (beforeDraw) beforeDraw();
+  Impl& s = *impl_;
+  const int w = Screen::width, h = Screen::height;
+  const bool offscreenTarget = s.msaa.Bind(w, h);
+
+  glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  const Color bg = frame.cameras.empty() ? kBackdrop : Color::black;
+  glClearColor(bg.r, bg.g, bg.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The framebuffer stays opaque: blending never touches its alpha.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+
+  const Camera* debugCamera = Camera::main();
+  if (!debugCamera && !frame.cameras.empty()) debugCamera = frame.cameras.back();
+  for (Camera* cam : frame.cameras) {
+    const Rect pr = cam->pixelRect();
+    const int x = static_cast<int>(pr.x), y = static_cast<int>(pr.y);
+    const int pw = static_cast<int>(pr.width + 0.5f), ph = static_cast<int>(pr.height + 0.5f);
+    if (pw < 1 || ph < 1) continue;
+    glViewport(x, y, pw, ph);
+    glScissor(x, y, pw, ph);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (cam->clearFlags == CameraClearFlags::SolidColor) {
+      const Color c = cam->backgroundColor;
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glClearColor(c.r, c.g, c.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    } else if (cam->clearFlags == CameraClearFlags::Depth) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    const CameraView view = CameraView::Of(*cam);
+    std::vector<Item> opaque, transparent;
+    for (Renderer* r : frame.renderers) {
+      if (!cam->cullingMask.Contains(r->gameObject()->layer)) continue;
+      const Vector3 p = WorldPainter::SortPoint(r);
+      Item it{r, WorldPainter::Queue(r), Vector3::Dot(p - view.view.eye, view.view.forward)};
+      (it.queue >= 2500 ? transparent : opaque).push_back(it);
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.queue < b.queue; });
+    // Far to near so blending sees what is behind; sortingOrder first among equals in queue.
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
+      if (a.queue != b.queue) return a.queue < b.queue;
+      if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+      return a.distance > b.distance;
+    });
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (const Item& it : opaque) s.world.Draw(it.renderer, view);
+    for (const Item& it : transparent) s.world.Draw(it.renderer, view);
+    if (cam == debugCamera) s.world.DrawDebugLines(s.debugLines, view);
+  }
+
+  s.ui.Begin(w, h);
+  s.ui.DrawCanvases(frame.canvases);
+  if (auto toast = Platform::Toast().Current()) s.ui.DrawToast(*toast);
+
+  if (offscreenTarget) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    s.msaa.Resolve();
+  }
+  s.debugLines.clear();
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  if (++s.frames % 600 == 0) s.gl.meshes.Collect();
+  if (present) present();
+}

@@ -1,0 +1,17 @@
+// The boy's state in every headless level report ("characterState": "Running", ...).
+#include "engine/Engine.h"
+#include "game/player/Character.h"
+#include "game/run/LevelRun.h"
+
+namespace {
+
+const bool kReported = [] {
+  LevelRun::AddReportField("characterState", []() -> std::optional<std::string> {
+    const Character* boy = Object::FindObjectOfType<Character>(true);
+    if (!boy) return std::nullopt;
+    return EnumName(boy->currState);
+  });
+  return true;
+}();
+
+}  // namespace

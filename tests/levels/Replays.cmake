@@ -1,0 +1,68 @@
+# The shipped levels, played headless: every level is won by its solution replay and lost (or
+# left hanging at the time-out) by each of its wrong lines, and the level checker finds nothing
+# in it. Replays are ScriptedInput files tests/levels/<level>.<line>.json with swipes in world
+# points; each runs as its own test, so `ctest -j` plays them in parallel.
+set(HW_REPLAY_DIR "${CMAKE_CURRENT_LIST_DIR}")
+set(HW_REPLAY_WORK "${CMAKE_CURRENT_BINARY_DIR}/level-replays")
+
+#  level   line            expected  seconds
+set(HW_LEVEL_REPLAYS
+  "level01  solution        won       20"
+  "level01  miss            hanging   10"
+  "level02  solution        won       20"
+  "level02  one-rope        hanging   10"
+  "level03  solution        won       20"
+  "level03  near-first      lost      20"
+  "level04  solution        won       25"
+  "level04  one-rope        hanging   10"
+  "level05  solution        won       20"
+  "level05  miss            hanging   10"
+  "level06  solution        won       20"
+  "level06  swinging-back   lost      20"
+  "level07  solution        won       20"
+  "level07  boy-first       lost      20"
+  "level08  solution        won       20"
+  "level08  near-first      lost      20"
+  "level09  solution        won       25"
+  "level09  no-crate        lost      20"
+  "level09  swinging-back   lost      20"
+  "level10  solution        won       25"
+  "level10  no-crate        lost      20"
+  "level10  near-first      lost      20"
+)
+
+set(_hw_levels_won "")
+set(_hw_levels_wrong "")
+foreach(row IN LISTS HW_LEVEL_REPLAYS)
+  string(REGEX REPLACE " +" ";" row "${row}")
+  list(GET row 0 level)
+  list(GET row 1 line)
+  list(GET row 2 expect)
+  list(GET row 3 seconds)
+  set(script "${HW_REPLAY_DIR}/${level}.${line}.json")
+  if(NOT EXISTS "${script}")
+    message(FATAL_ERROR "level replay ${level}.${line}: no script ${script}")
+  endif()
+  add_test(NAME levels.replay.${level}.${line}
+           COMMAND ${CMAKE_COMMAND} -DHANGWICK=$<TARGET_FILE:hangwick> -DCONTENT=${HW_CONTENT_DIR}
+                   -DLEVEL=${level} -DLINE=${line} -DSCRIPT=${script} -DEXPECT=${expect}
+                   -DSECONDS=${seconds} -DWORK=${HW_REPLAY_WORK}/${level}.${line}
+                   -P ${HW_REPLAY_DIR}/CheckReplay.cmake)
+  set_tests_properties(levels.replay.${level}.${line} PROPERTIES LABELS "levels" TIMEOUT 300)
+  if(expect STREQUAL "won")
+    list(APPEND _hw_levels_won ${level})
+  else()
+    list(APPEND _hw_levels_wrong ${level})
+  endif()
+endforeach()
+
+# Every shipped level has a solution and a wrong line, and passes the checker.
+file(GLOB _hw_shipped_levels CONFIGURE_DEPENDS "${HW_CONTENT_DIR}/levels/level*.json")
+foreach(file IN LISTS _hw_shipped_levels)
+  get_filename_component(level "${file}" NAME_WE)
+  if(NOT level IN_LIST _hw_levels_won OR NOT level IN_LIST _hw_levels_wrong)
+    message(FATAL_ERROR "${level} needs a winning replay and a wrong line in ${CMAKE_CURRENT_LIST_FILE}")
+  endif()
+  add_test(NAME levels.check.${level} COMMAND hangwick --check-level ${file} --content-dir ${HW_CONTENT_DIR})
+  set_tests_properties(levels.check.${level} PROPERTIES LABELS "levels")
+endforeach()
