@@ -131,6 +131,21 @@ TEST_F(SdlInputTest, KeysMapToKeyCodesAndRepeatsAreNotPresses) {
   EXPECT_EQ(SdlInput::MapKey(SDLK_CAPSLOCK), KeyCode::None);
 }
 
+TEST_F(SdlInputTest, LeavingTheWindowLetsGoOfHeldPointersWithoutAClick) {
+  Frame({Mouse(SDL_MOUSEBUTTONDOWN, 10, 10), Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f)});
+  ASSERT_EQ(Input::touchCount(), 2);
+  input_.CancelPointers();
+  Frames(1);
+  ASSERT_EQ(Input::touchCount(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Input::GetTouch(i).phase, TouchPhase::Canceled);
+  Frames(1);
+  EXPECT_EQ(Input::touchCount(), 0);
+  // The late release SDL may still send changes nothing.
+  Frame({Mouse(SDL_MOUSEBUTTONUP, 10, 10), Finger(SDL_FINGERUP, 5, 0.5f, 0.5f)});
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
 // With a script driving the pointers the real mouse is ignored; keys still count.
 class ScriptStub final : public InputBackend {
  public:

@@ -180,7 +180,9 @@ TEST_F(CutterTest, CutsAtLeastHalfAUnitFromTheLastCut) {
     cutter.BoxCast(ScreenOf(segment->position()));
     EXPECT_EQ(cutter.firstCut, c.accepted) << c.name;
     EXPECT_EQ(rope->pieces.size(), c.accepted ? 2u : 6u) << c.name;
-    if (c.accepted) EXPECT_EQ(cutter.lastcutPos, segment->position()) << c.name;
+    if (c.accepted) {
+      EXPECT_EQ(cutter.lastcutPos, segment->position()) << c.name;
+    }
     Object::Destroy(rope->gameObject());
     for (auto& part : GameManager::Instance->ropes)
       if (part) Object::Destroy(part->gameObject());

@@ -1,9 +1,7 @@
 #include "platform/desktop/DesktopApp.h"
 
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 #include <epoxy/gl.h>
-#include <link.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "platform/desktop/DesktopRenderer.h"
+#include "platform/desktop/DriverLibraries.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/SdlAudio.h"
 #include "platform/desktop/SdlInput.h"
@@ -172,22 +171,6 @@ void Present(Session& s) {
   s.lastPresent = Clock::now() > next + step ? Clock::now() : next;
 }
 
-// GL drivers (libEGL/libGLX, the DRI driver, LLVM) are unloaded when the context and SDL go
-// away, leaving allocations nobody can name behind; leak checkers then fail every run. Marking
-// whatever is loaded once the context exists as never-unloaded keeps them mapped (and cheap to
-// reopen) until the process ends.
-void KeepDriversLoaded() {
-  std::vector<std::string> libs;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* out) {
-        if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-        return 0;
-      },
-      &libs);
-  for (const std::string& lib : libs)
-    if (void* h = dlopen(lib.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(h);
-}
-
 // A portrait window that fits the screen it opens on.
 void FitToDisplay(int& w, int& h) {
   SDL_Rect usable;
@@ -266,7 +249,7 @@ DesktopResult DesktopApp::Open(const DesktopOptions& o, std::string& error) {
     return o.offscreen ? DesktopResult::Failed : DesktopResult::NoDisplay;
   }
   if (!CreateWindowAndContext(*s, error)) return DesktopResult::Failed;
-  KeepDriversLoaded();
+  KeepDriverLibrariesLoaded();
   s->vsync = !o.offscreen && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
   if (o.offscreen) SDL_GL_SetSwapInterval(0);
 

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "platform/desktop/GlMsaaTarget.h"
 #include "platform/desktop/GlResources.h"
 #include "platform/desktop/GlShaderSources.h"
 #include "platform/desktop/UiPainter.h"
@@ -26,66 +27,9 @@ struct Item {
 };
 }  // namespace
 
-// The frame is drawn multisampled into this target and resolved into the window's framebuffer
-// at the end, so edges are smooth the same way in a window and offscreen (whose multisampled
-// surfaces do not always resolve).
-struct MsaaTarget {
-  GLuint fbo = 0, color = 0, depth = 0;
-  int width = 0, height = 0, samples = 0;
-  bool unusable = false;
-  ~MsaaTarget() { Release(); }
-  void Release() {
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (color) glDeleteRenderbuffers(1, &color);
-    if (depth) glDeleteRenderbuffers(1, &depth);
-    fbo = color = depth = 0;
-  }
-  // Binds the target for drawing; false to draw straight into the window.
-  bool Bind(int w, int h) {
-    if (unusable) return false;
-    if (fbo && w == width && h == height) {
-      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-      return true;
-    }
-    Release();
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::min(4, static_cast<int>(maxSamples));
-    if (samples < 2) {
-      unusable = true;
-      return false;
-    }
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      Release();
-      unusable = true;
-      return false;
-    }
-    width = w;
-    height = h;
-    return true;
-  }
-  void Resolve() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
-};
-
 struct DesktopRenderer::Impl {
   GlResources gl;
-  MsaaTarget msaa;
+  GlMsaaTarget msaa;
   WorldPainter world{gl};
   UiPainter ui{gl};
   std::vector<DebugLine> debugLines;

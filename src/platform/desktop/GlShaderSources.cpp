@@ -3,6 +3,8 @@
 namespace gl_shaders {
 
 #define HW_GLSL_VERSION "#version 330 core\n"
+// Desktop GLSL accepts (and ignores) the precision statement GLSL ES needs.
+#define HW_GLSL_FRAGMENT "#version 330 core\nprecision highp float;\n"
 
 // Shared lighting: one directional light, a sky/ground ambient that keeps shadowed sides
 // readable, a soft highlight and a faint rim.
@@ -42,7 +44,7 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = HW_GLSL_VERSION HW_GLSL_LIGHTING R"(
+const char* const kMeshFragment = HW_GLSL_FRAGMENT HW_GLSL_LIGHTING R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
@@ -86,7 +88,7 @@ void main() {
 }
 )";
 
-const char* const kBatchFragment = HW_GLSL_VERSION HW_GLSL_LIGHTING R"(
+const char* const kBatchFragment = HW_GLSL_FRAGMENT HW_GLSL_LIGHTING R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vSide;

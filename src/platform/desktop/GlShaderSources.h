@@ -1,7 +1,8 @@
 #pragma once
 // GLSL of the renderer. Written in the subset that GLSL 3.30 core and GLSL ES 3.00 share (no
-// precision-dependent code, explicit attribute locations, one colour output), so the same
-// bodies serve a desktop context and a GLES 3.0 one with only the version line swapped.
+// precision-dependent code, a precision statement in fragment shaders, explicit attribute
+// locations, one colour output), so the same bodies serve a desktop context and a GLES 3.0 one
+// with only the version line swapped.
 namespace gl_shaders {
 
 // Meshes: per-material colour and texture, the scene light when uLit is 1.
