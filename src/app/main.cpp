@@ -13,7 +13,10 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runner.h"
 #include "game/addons/Debugger.h"
+#include "game/run/LevelCheck.h"
 #include "game/run/LevelRun.h"
+#include "app/ShippedLevels.h"
+#include <iostream>
 #include "physics/Physics.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopRenderer.h"
@@ -76,6 +79,10 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_flag("--debug-physics", debugPhysics, "Draw the physics shapes and casts over the scene");
   app.add_flag("--debug-log", debugLog, "Print the game's debug log on stderr");
+  std::string checkLevel;
+  app.add_option("--check-level", checkLevel,
+                 "Check a level template file and list its problems, one per line (exit 1 on any)")
+      ->check(CLI::ExistingFile);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -84,6 +91,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool levelRun = levelOpt->count() || fileOpt->count() || reportOpt->count() || endOpt->count();
+  if (!checkLevel.empty()) {
+    if (!opt.dataDir.empty()) Application::persistentDataPath = opt.dataDir;
+    PlayerPrefs::UseMemory();  // checking a level must not touch saved progress
+    const int problems = LevelCheck::Run(checkLevel, std::cout, opt);
+    Runner::Stop();
+    return problems;
+  }
 
   std::unique_ptr<ScriptedInput> script;
   if (!inputFile.empty()) {
@@ -110,9 +124,19 @@ int main(int argc, char** argv) {
     std::string error;
     DesktopResult r = DesktopApp::Open(d, error);
     if (r == DesktopResult::NoDisplay) {
-      std::fprintf(stderr, "hangwick: %s; running headless\n", error.c_str());
       headless = true;
-      if (opt.frames < 0 && opt.seconds < 0 && !levelRun && screenshot.empty()) opt.seconds = 10;
+      const bool plainStart = opt.frames < 0 && opt.seconds < 0 && !levelRun && screenshot.empty() && !script;
+      if (plainStart) {
+        // Nothing to play on: show the shipped levels played by their replays instead.
+        std::fprintf(stderr, "hangwick: %s; playing the shipped levels headless with their replays\n",
+                     error.c_str());
+        opt.headless = true;
+        if (opt.dataDir.empty()) opt.dataDir = PlayerPrefs::DefaultDataDir();
+        Application::persistentDataPath = opt.dataDir;
+        PlayerPrefs::UseMemory();  // a showcase must not move the player's progress
+        return PlayShippedLevels(opt);
+      }
+      std::fprintf(stderr, "hangwick: %s; running headless\n", error.c_str());
       if (!screenshot.empty()) {
         d.offscreen = true;
         d.fixedFrames = true;
