@@ -1,5 +1,5 @@
-// The level checker on the shipped levels (nothing to report) and on broken copies of level 1,
-// each spoiled in one way and reported in one line naming what is wrong.
+// The level checker on the shipped levels (nothing to report) and on copies of a small level,
+// each spoiled in one way that the checker names in one line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,13 +18,6 @@ namespace fs = std::filesystem;
 
 const fs::path kContent = HW_DEFAULT_CONTENT_DIR;
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class LevelCheckTest : public EngineTest {
  protected:
   void TearDown() override {
@@ -37,16 +30,31 @@ class LevelCheckTest : public EngineTest {
     run.contentDir = kContent.string();
     return run;
   }
-  // Level 1 with `from` replaced by `to` (which must occur), written next to the scratch content.
-  std::string SpoiledLevel1(const std::string& from, const std::string& to) {
-    std::string text = ReadText(kContent / "levels" / "level01.json");
+  // The one-rope level below with `from` replaced by `to` (which must occur).
+  std::string Spoiled(const std::string& from, const std::string& to) {
+    std::string text = kOneRope;
     const size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) text.replace(at, from.size(), to);
-    const std::string path = (dir_ / "spoiled.json").string();
+    return WriteLevel(text);
+  }
+  std::string WriteLevel(const std::string& text) {
+    const std::string path = (dir_ / "level.json").string();
     std::ofstream(path) << text;
     return path;
   }
+
+  // A boy on one rope over the ground, running to the door: built from the shipped parts.
+  static constexpr const char* kOneRope = R"({"name": "OneRope", "children": [
+    {"template": "levels/parts/platform", "name": "Ground", "position": [0, -6.5, 0], "scale": [9.8, 4, 2]},
+    {"template": "rope_line", "name": "Rope", "position": [-1.2, 6.9, 0],
+     "override": {".": {"TQRopeLineRenderer": {"length": 30}}, "EndPoint": {"position": [0, -3.6, 0]}}},
+    {"template": "boy", "name": "Boy", "position": [-1.2, 1.4, 0],
+     "components": [{"type": "ConfigurableJoint", "connectedBody": {"ref": "Rope/EndPoint", "component": "Rigidbody"},
+                     "anchor": [0, 1.9, 0], "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked"}],
+     "override": {".": {"Character": {"connectedRopes": [{"ref": "Rope"}]},
+                        "CharacterMovement": {"destPoints": [{"ref": "Door/DoorDestPoint"}, {"ref": "Door/LastDestPoint"}]}}}},
+    {"template": "door", "name": "Door", "position": [3, -4.5, 0.3]}]})";
 };
 
 TEST_F(LevelCheckTest, ShippedLevelsHaveNoProblems) {
@@ -74,7 +82,7 @@ class LevelCheckSpoiledTest : public LevelCheckTest, public ::testing::WithParam
 
 TEST_P(LevelCheckSpoiledTest, ReportsTheProblemInOneLine) {
   const Spoil& s = GetParam();
-  const std::string file = SpoiledLevel1(s.from, s.to);
+  const std::string file = Spoiled(s.from, s.to);
   const auto problems = LevelCheck::Problems(file, Shipped());
   std::string all;
   for (const auto& p : problems) all += p + "\n";
@@ -92,7 +100,7 @@ TEST_P(LevelCheckSpoiledTest, ReportsTheProblemInOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Level1, LevelCheckSpoiledTest,
+    OneRope, LevelCheckSpoiledTest,
     ::testing::Values(
         Spoil{"MissingFinalTrigger", R"({"ref": "Door/DoorDestPoint"}, {"ref": "Door/LastDestPoint"})",
               R"({"ref": "Door/DoorDestPoint"})", "not on a trigger tagged \"LastDestPoint\""},
@@ -101,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         Spoil{"RopeWithoutEndPoint", R"("override": {".": {"TQRopeLineRenderer": {"length": 30}})",
               R"("override": {".": {"TQRopeLineRenderer": {"length": 30, "endPoint": null}})", "has no end point"},
         Spoil{"BoyOutOfView", R"("name": "Boy", "position": [-1.2, 1.4, 0])",
-              R"("name": "Boy", "position": [-1.2, 1.4, -40])", "the boy is out of camera view"}),
+              R"("name": "Boy", "position": [-1.2, 1.4, -40])", "the boy is out of camera view"},
+        Spoil{"RopeNotTiedToTheBoy", R"("connectedBody": {"ref": "Rope/EndPoint", "component": "Rigidbody"},)", "",
+              "no joint ties its end point to the boy"}),
     [](const ::testing::TestParamInfo<Spoil>& info) { return std::string(info.param.what); });
 
 TEST_F(LevelCheckTest, ALevelWithoutTheBoyHasNoCharacter) {
@@ -115,7 +125,7 @@ TEST_F(LevelCheckTest, ALevelWithoutTheBoyHasNoCharacter) {
 }
 
 TEST_F(LevelCheckTest, AFineLevelSaysSo) {
-  const std::string file = (kContent / "levels" / "level01.json").string();
+  const std::string file = WriteLevel(kOneRope);
   std::ostringstream out;
   EXPECT_EQ(LevelCheck::Run(file, out, Shipped()), 0);
   EXPECT_EQ(out.str(), file + ": ok\n");

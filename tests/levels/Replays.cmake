@@ -61,7 +61,9 @@ file(GLOB _hw_shipped_levels CONFIGURE_DEPENDS "${HW_CONTENT_DIR}/levels/level*.
 foreach(file IN LISTS _hw_shipped_levels)
   get_filename_component(level "${file}" NAME_WE)
   if(NOT level IN_LIST _hw_levels_won OR NOT level IN_LIST _hw_levels_wrong)
-    message(FATAL_ERROR "${level} needs a winning replay and a wrong line in ${CMAKE_CURRENT_LIST_FILE}")
+    add_test(NAME levels.replay.${level}.missing
+             COMMAND ${CMAKE_COMMAND} -E echo "${level} needs a winning replay and a wrong line in ${CMAKE_CURRENT_LIST_FILE}")
+    set_tests_properties(levels.replay.${level}.missing PROPERTIES LABELS "levels" FAIL_REGULAR_EXPRESSION "needs")
   endif()
   add_test(NAME levels.check.${level} COMMAND hangwick --check-level ${file} --content-dir ${HW_CONTENT_DIR})
   set_tests_properties(levels.check.${level} PROPERTIES LABELS "levels")
