@@ -19,9 +19,9 @@ namespace {
 
 // "level:i stageID:i levelType:s revenue:d" -> the keys in order with their kinds
 // (i: 32-bit integer, d: double, s: text).
-std::vector<std::pair<std::string, char>> KeySpec(const std::string& spec) {
+std::vector<std::pair<std::string, char>> ExpectedKeys(const std::string& text) {
   std::vector<std::pair<std::string, char>> out;
-  std::istringstream in(spec);
+  std::istringstream in(text);
   for (std::string word; in >> word;) out.emplace_back(word.substr(0, word.size() - 2), word.back());
   return out;
 }
@@ -227,7 +227,7 @@ TEST_F(EventsCatalogueTest, EveryOperationSendsItsNameKeysKindsAndValues) {
       EXPECT_TRUE(e["t"].is_number_float());
       const json& params = e["params"];
       ASSERT_TRUE(params.is_object());
-      const auto keys = KeySpec(want.keys);
+      const auto keys = ExpectedKeys(want.keys);
       ASSERT_EQ(params.size(), keys.size());
       size_t k = 0;
       for (auto it = params.begin(); it != params.end(); ++it, ++k) {

@@ -12,16 +12,16 @@ std::string LoadContext::Where() const {
 
 void LoadContext::Fail(const std::string& what) const { throw LoadError(Where() + ": " + what); }
 
-GameObject* LoadContext::ResolveObject(const nlohmann::json& spec) {
+GameObject* LoadContext::ResolveObject(const nlohmann::json& refJson) {
   if (!resolveObject) Fail("references are not allowed here");
-  return resolveObject(spec, *this);
+  return resolveObject(refJson, *this);
 }
 
-Component* LoadContext::ResolveComponent(GameObject* go, const nlohmann::json& spec,
+Component* LoadContext::ResolveComponent(GameObject* go, const nlohmann::json& refJson,
                                          const std::function<bool(Component*)>& accept,
                                          const char* wantedKind) {
-  if (spec.is_object() && spec.contains("component")) {
-    const auto& cn = spec["component"];
+  if (refJson.is_object() && refJson.contains("component")) {
+    const auto& cn = refJson["component"];
     if (!cn.is_string()) Fail("\"component\" must be a type name");
     std::string name = cn.get<std::string>();
     const TypeInfo* info = TypeRegistry::Find(name);

@@ -31,12 +31,12 @@ class LoadContext {
   };
 
   // Resolves {"ref": "A/B"} inside the file being loaded or {"template": "name"}.
-  std::function<GameObject*(const nlohmann::json& spec, LoadContext& ctx)> resolveObject;
+  std::function<GameObject*(const nlohmann::json& refJson, LoadContext& ctx)> resolveObject;
 
-  GameObject* ResolveObject(const nlohmann::json& spec);
-  // The component named by spec["component"] (a registered type name) or, without it, the
+  GameObject* ResolveObject(const nlohmann::json& refJson);
+  // The component named by refJson["component"] (a registered type name) or, without it, the
   // first component accepted by `accept`.
-  Component* ResolveComponent(GameObject* go, const nlohmann::json& spec,
+  Component* ResolveComponent(GameObject* go, const nlohmann::json& refJson,
                               const std::function<bool(Component*)>& accept,
                               const char* wantedKind);
 };

@@ -235,7 +235,7 @@ class FileLoader {
   }
 
   void Finish() {
-    ctx_.resolveObject = [this](const json& spec, LoadContext& ctx) { return Resolve(spec, ctx); };
+    ctx_.resolveObject = [this](const json& refJson, LoadContext& ctx) { return Resolve(refJson, ctx); };
     for (auto& p : fields_) {
       auto saved = ctx_.path;
       ctx_.path = p.path;
@@ -268,12 +268,12 @@ class FileLoader {
     }
   }
 
-  GameObject* Resolve(const json& spec, LoadContext& ctx) {
-    if (spec.contains("template")) {
-      if (!spec["template"].is_string()) ctx.Fail("expected a template name");
-      return Templates::Get(spec["template"].get<std::string>());
+  GameObject* Resolve(const json& refJson, LoadContext& ctx) {
+    if (refJson.contains("template")) {
+      if (!refJson["template"].is_string()) ctx.Fail("expected a template name");
+      return Templates::Get(refJson["template"].get<std::string>());
     }
-    const json& r = spec["ref"];
+    const json& r = refJson["ref"];
     if (!r.is_string()) ctx.Fail("expected a path in \"ref\", got " + JsonKind(r));
     std::string path = r.get<std::string>();
     GameObject* found = nullptr;

@@ -19,9 +19,9 @@ namespace gl_shaders {
   "  float ndl = max(dot(n, l), 0.0);\n"                                          \
   "  vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);\n"                       \
   "  vec3 h = normalize(l + toEye);\n"                                            \
-  "  float spec = pow(max(dot(n, h), 0.0), 24.0) * uSpecular * step(0.0, ndl);\n" \
+  "  float specular = pow(max(dot(n, h), 0.0), 24.0) * uSpecular * step(0.0, ndl);\n" \
   "  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;\n"               \
-  "  return albedo * (ambient + uLightColor * ndl) + uLightColor * spec + uSky * rim * albedo;\n" \
+  "  return albedo * (ambient + uLightColor * ndl) + uLightColor * specular + uSky * rim * albedo;\n" \
   "}\n"
 
 const char* const kMeshVertex = HW_GLSL_VERSION R"(
