@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/data/NamedAsset.h"
 #include "engine/data/Reflect.h"
 #include "engine/render/AssetName.h"
 #include "engine/scene/Loader.h"
@@ -21,19 +22,7 @@ std::shared_ptr<PhysicMaterial> PhysicMaterial::Create(std::string name) {
 }
 
 std::shared_ptr<PhysicMaterial> PhysicMaterial::Load(const std::string& name) {
-  static std::unordered_map<std::string, std::shared_ptr<PhysicMaterial>> cache;
-  const std::string rel = "physicMaterials/" + name + ".json";
-  if (!IsSafeAssetName(name)) throw LoadError(rel + ": bad physic material name");
-  const std::string path = ContentPath(rel);
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
-  const nlohmann::json j = ObjectLoader::ReadJson(path, rel);
-  LoadContext ctx;
-  ctx.file = rel;
-  auto m = Create(name);
-  hw_codec::LoadStruct(StructInfo<PhysicMaterial>(), m.get(), j, ctx);
-  if (m->name.empty()) m->name = name;
-  cache[path] = m;
-  return m;
+  return LoadNamedAsset<PhysicMaterial>("physicMaterials", name, "physic material");
 }
 
 std::shared_ptr<PhysicMaterial> PhysicMaterial::Instantiate() const {

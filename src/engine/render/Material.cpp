@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/data/NamedAsset.h"
 #include "engine/data/Reflect.h"
 #include "engine/render/AssetName.h"
 #include "engine/scene/Loader.h"
@@ -24,19 +25,7 @@ std::shared_ptr<Material> Material::Create(std::string name, ShaderKind shader) 
 }
 
 std::shared_ptr<Material> Material::Load(const std::string& name) {
-  static std::unordered_map<std::string, std::shared_ptr<Material>> cache;
-  const std::string rel = "materials/" + name + ".json";
-  if (!IsSafeAssetName(name)) throw LoadError(rel + ": bad material name");
-  const std::string path = ContentPath(rel);
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
-  const nlohmann::json j = ObjectLoader::ReadJson(path, rel);
-  LoadContext ctx;
-  ctx.file = rel;
-  auto m = Create(name);
-  hw_codec::LoadStruct(StructInfo<Material>(), m.get(), j, ctx);
-  if (m->name.empty()) m->name = name;
-  cache[path] = m;
-  return m;
+  return LoadNamedAsset<Material>("materials", name, "material");
 }
 
 std::shared_ptr<Material> Material::Instantiate() const {
