@@ -131,8 +131,11 @@ TEST_F(LoaderTest, MalformedInputsGiveOneClearLine) {
        "content/scenes/bad.json: /objects/0/components/0/end: dangling reference \"Ghost\""},
       {R"({"objects": [{"components": [{"type": "Sample", "mask": ["Lava"]}]}]})",
        "content/scenes/bad.json: /objects/0/components/0/mask: unknown layer \"Lava\""},
-      {R"({"objects": [{"template": "missing"}]})", "content/templates/missing.json: cannot open file"},
-      {R"({"objects": [{"template": "../../etc/passwd"}]})", "bad template name \"../../etc/passwd\""},
+      {R"({"objects": [{"template": "missing"}]})",
+       "content/scenes/bad.json: /objects/0/template: in template \"missing\": content/templates/missing.json: "
+       "cannot open file"},
+      {R"({"objects": [{"template": "../../etc/passwd"}]})",
+       "content/scenes/bad.json: /objects/0/template: in template \"../../etc/passwd\": bad template name"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", "content/scenes/bad.json: /objects/0/colour: unknown key \"colour\""},
       {R"({"objects": [{"template": "piece", "override": {"Nose": {"position": [0, 0, 0]}}}]})",
        "content/scenes/bad.json: /objects/0/override/Nose: no child \"Nose\" in the template instance"},

@@ -166,6 +166,35 @@ TEST_F(InputTest, ScriptMistakesAreOneLineWithFileAndPath) {
   }
 }
 
+TEST_F(InputTest, HostileScriptsAreOneLineErrorsNotAborts) {
+  struct Case {
+    std::string text;
+    const char* error;  // how the message starts
+  } cases[] = {
+      {R"({"events": [{"t": 1e400, "type": "tap", "x": 1, "y": 1}]})", "s.json: bad JSON: number overflow"},
+      {R"({"events": [{"t": 0, "type": "tap", "x": 1e39, "y": 1}]})", "s.json: /events/0/x: number out of range"},
+      {R"({"events": [{"t": 0, "type": "swipe", "from": [1, 2], "to": [0, -1e300, 0]}]})",
+       "s.json: /events/0/to/1: number out of range"},
+      {R"({"events": [{"t": 0, "type": "tap", "pointer": 18446744073709551615, "x": 1, "y": 1}]})",
+       "s.json: /events/0/pointer: expected a finger number 0 to 9"},
+      {R"({"events": [{"t": 0, "type": "tap", "pointer": 4294967296, "x": 1, "y": 1}]})",
+       "s.json: /events/0/pointer: expected a finger number 0 to 9"},
+      {R"({"events": [{"t": 1e300, "type": "tap", "x": 1, "y": 1}]})", "s.json: /events/0/t: at most 1e9 seconds"},
+      {R"({"events": [{"t": 0, "type": "swipe", "from": [1, 2], "to": [3, 4], "duration": 1e12}]})",
+       "s.json: /events/0/duration: at most 1e9 seconds"},
+      {std::string(R"({"events": []})") + '\0' + "junk", "s.json:1:15: bad JSON: a NUL byte"},
+      {std::string(20000, '[') + std::string(20000, ']'), "s.json: nested deeper than"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ScriptedInput::FromText(c.text, "s.json");
+      ADD_FAILURE() << "no error for " << c.text.substr(0, 80);
+    } catch (const LoadError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, std::string(c.error).size()), c.error) << c.text.substr(0, 80);
+    }
+  }
+}
+
 TEST_F(InputTest, WorldPointWithoutProjectionIsReportedAndSkipped) {
   std::vector<std::string> lines;
   Debug::SetSink([&](LogType, const std::string& l) { lines.push_back(l); }, true);

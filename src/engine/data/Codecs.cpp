@@ -1,14 +1,20 @@
 #include "engine/data/Codecs.h"
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 
 #include "engine/core/Component.h"
+#include "engine/data/JsonFile.h"
 
 namespace hw_codec {
 
 float Number(const nlohmann::json& j, LoadContext& ctx) {
   if (!j.is_number()) ctx.Fail("expected a number, got " + JsonKind(j));
-  return j.get<float>();
+  // Beyond float range a value turns into infinity, and a body placed there falls for ever.
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) ctx.Fail("number out of range: " + JsonKind(j));
+  return static_cast<float>(d);
 }
 
 void FloatArray(const nlohmann::json& j, LoadContext& ctx, float* out, size_t minN, size_t maxN,
@@ -17,11 +23,8 @@ void FloatArray(const nlohmann::json& j, LoadContext& ctx, float* out, size_t mi
     ctx.Fail(std::string("expected ") + kind + ", got " + JsonKind(j) +
              (j.is_array() ? " of " + std::to_string(j.size()) : ""));
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) {
-      LoadContext::Scope s(ctx, std::to_string(i));
-      ctx.Fail("expected a number, got " + JsonKind(j[i]));
-    }
-    out[i] = j[i].get<float>();
+    LoadContext::Scope s(ctx, std::to_string(i));
+    out[i] = Number(j[i], ctx);
   }
 }
 
@@ -47,16 +50,24 @@ void LoadStruct(const TypeInfo& info, void* owner, const nlohmann::json& j, Load
 
 }  // namespace hw_codec
 
-void FieldCodec<int>::Load(int& v, const nlohmann::json& j, LoadContext& ctx) {
+namespace hw_codec {
+long long Integer(const nlohmann::json& j, LoadContext& ctx, long long min, long long max) {
   if (!j.is_number_integer()) ctx.Fail("expected an integer, got " + JsonKind(j));
-  long long x = j.get<long long>();
-  if (x < INT_MIN || x > INT_MAX) ctx.Fail("integer out of range: " + j.dump());
-  v = static_cast<int>(x);
+  // Unsigned values above the signed range would wrap into it.
+  const bool inRange = j.is_number_unsigned()
+                           ? j.get<unsigned long long>() <= static_cast<unsigned long long>(max)
+                           : j.get<long long>() >= min && j.get<long long>() <= max;
+  if (!inRange) ctx.Fail("integer out of range: " + JsonKind(j));
+  return j.get<long long>();
+}
+}  // namespace hw_codec
+
+void FieldCodec<int>::Load(int& v, const nlohmann::json& j, LoadContext& ctx) {
+  v = static_cast<int>(hw_codec::Integer(j, ctx, INT_MIN, INT_MAX));
 }
 
 void FieldCodec<long long>::Load(long long& v, const nlohmann::json& j, LoadContext& ctx) {
-  if (!j.is_number_integer()) ctx.Fail("expected an integer, got " + JsonKind(j));
-  v = j.get<long long>();
+  v = hw_codec::Integer(j, ctx, LLONG_MIN, LLONG_MAX);
 }
 
 void FieldCodec<bool>::Load(bool& v, const nlohmann::json& j, LoadContext& ctx) {
@@ -103,7 +114,7 @@ void FieldCodec<AnimationCurve>::Load(AnimationCurve& v, const nlohmann::json& j
 
 void FieldCodec<LayerMask>::Load(LayerMask& v, const nlohmann::json& j, LoadContext& ctx) {
   if (j.is_number_integer()) {
-    v = LayerMask(j.get<int>());
+    v = LayerMask(static_cast<int>(static_cast<unsigned>(hw_codec::Integer(j, ctx, INT_MIN, UINT_MAX))));
     return;
   }
   std::vector<std::string> names;
@@ -120,7 +131,7 @@ void FieldCodec<LayerMask>::Load(LayerMask& v, const nlohmann::json& j, LoadCont
   int mask = 0;
   for (auto& n : names) {
     int layer = LayerMask::NameToLayer(n);
-    if (layer < 0) ctx.Fail("unknown layer \"" + n + "\"");
+    if (layer < 0) ctx.Fail("unknown layer \"" + JsonFile::Clip(n) + "\"");
     mask |= 1 << layer;
   }
   v = LayerMask(mask);

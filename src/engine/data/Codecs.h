@@ -1,6 +1,7 @@
 #pragma once
 // How each field kind is read from JSON and fixed up after a copy (references into the copied
 // tree are remapped to the copy).
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -24,7 +25,10 @@ template <class T, class Enable = void>
 struct FieldCodec;
 
 namespace hw_codec {
+// Finite and within float range.
 float Number(const nlohmann::json& j, LoadContext& ctx);
+// An integer in [min, max].
+long long Integer(const nlohmann::json& j, LoadContext& ctx, long long min, long long max);
 void FloatArray(const nlohmann::json& j, LoadContext& ctx, float* out, size_t minN, size_t maxN,
                 const char* kind);
 // Object lookups for Ref<T> loading; `accept` tests a component for the wanted type.
@@ -117,7 +121,8 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Load(E& v, const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<long long>());
+      using U = std::underlying_type_t<E>;
+      v = static_cast<E>(hw_codec::Integer(j, ctx, std::numeric_limits<U>::min(), std::numeric_limits<U>::max()));
       return;
     }
     if constexpr (NamedEnum<E>) {

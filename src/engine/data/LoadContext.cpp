@@ -1,11 +1,12 @@
 #include "engine/data/LoadContext.h"
 
 #include "engine/core/Component.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/TypeRegistry.h"
 
 std::string LoadContext::Where() const {
   std::string p;
-  for (const auto& s : path) p += "/" + s;
+  for (const auto& s : path) p += "/" + JsonFile::Clip(s);
   if (p.empty()) p = "/";
   return file + ": " + p;
 }
@@ -44,10 +45,10 @@ std::string JsonKind(const nlohmann::json& j) {
     case nlohmann::json::value_t::boolean: return j.get<bool>() ? "true" : "false";
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return "the number " + j.dump();
+    case nlohmann::json::value_t::number_float: return "the number " + JsonFile::Clip(j.dump());
     case nlohmann::json::value_t::string: {
       std::string s = j.get<std::string>();
-      if (s.size() > 40) s = s.substr(0, 40) + "...";
+      s = JsonFile::Clip(s, 40);
       return "the text \"" + s + "\"";
     }
     case nlohmann::json::value_t::array: return "an array";

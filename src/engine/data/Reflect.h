@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/Component.h"
 #include "engine/data/Codecs.h"
 #include "engine/data/TypeRegistry.h"
@@ -30,6 +32,8 @@ class MemberField final : public FieldBase {
  public:
   MemberField(std::string n, M T::*m) : FieldBase(std::move(n)), member_(m) {}
   void Load(void* owner, const nlohmann::json& j, LoadContext& ctx) const override {
+    if (ranged && j.is_number() && !(j.get<double>() >= min && j.get<double>() <= max))
+      ctx.Fail(fmt::format("{} is out of range (from {} to {})", JsonKind(j), min, max));
     FieldCodec<M>::Load(static_cast<T*>(owner)->*member_, j, ctx);
   }
   void Copy(void* dst, const void* src, const CloneMap& map) const override {
@@ -74,6 +78,15 @@ class Reflector {
   template <class M>
   Reflector& Field(const char* name, M T::*member) {
     info_.fields.push_back(std::make_shared<hw_reflect::MemberField<T, M>>(name, member));
+    return *this;
+  }
+
+  // Limits the number field registered last.
+  Reflector& Range(double min, double max) {
+    FieldBase& f = *info_.fields.back();
+    f.ranged = true;
+    f.min = min;
+    f.max = max;
     return *this;
   }
 

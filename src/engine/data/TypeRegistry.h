@@ -38,6 +38,9 @@ class FieldBase {
   virtual void Copy(void* dst, const void* src, const CloneMap& map) const = 0;
   virtual std::string kind() const = 0;
   std::string name;
+  // Bounds of a number field, checked when it loads (what a level may ask for).
+  bool ranged = false;
+  double min = 0, max = 0;
 };
 
 struct MethodInfo {

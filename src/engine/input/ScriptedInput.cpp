@@ -6,9 +6,10 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/data/Codecs.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/LoadContext.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Loader.h"
 
 using nlohmann::json;
 
@@ -16,10 +17,19 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;  // frame times are sums of floats
 
+constexpr int kMaxPointer = 9;  // fingers 0..9
+
 double Number(const json& j, LoadContext& ctx, double min) {
   if (!j.is_number()) ctx.Fail("expected a number, got " + JsonKind(j));
   const double v = j.get<double>();
-  if (v < min) ctx.Fail("must be at least " + fmt::format("{}", min) + ", got " + j.dump());
+  if (v < min) ctx.Fail("must be at least " + fmt::format("{}", min) + ", got " + JsonFile::Clip(j.dump()));
+  return v;
+}
+
+// Times and durations: finite; the run ends long before the largest ones come due.
+double Seconds(const json& j, LoadContext& ctx) {
+  const double v = Number(j, ctx, 0);
+  if (v > 1e9) ctx.Fail("at most 1e9 seconds, got " + JsonFile::Clip(j.dump()));
   return v;
 }
 
@@ -29,7 +39,7 @@ ScriptedInput::Point PointFrom(const json& j, LoadContext& ctx) {
   float f[3] = {};
   for (size_t i = 0; i < j.size(); ++i) {
     LoadContext::Scope s(ctx, std::to_string(i));
-    f[i] = static_cast<float>(Number(j[i], ctx, -1e30));
+    f[i] = hw_codec::Number(j[i], ctx);
   }
   return {Vector3(f[0], f[1], f[2]), j.size() == 3};
 }
@@ -48,7 +58,7 @@ ScriptedInput::Point PositionOf(const json& e, LoadContext& ctx) {
   for (int i = 0; i < 2; ++i) {
     const char* k = i == 0 ? "x" : "y";
     LoadContext::Scope s(ctx, k);
-    xy[i] = static_cast<float>(Number(e[k], ctx, -1e30));
+    xy[i] = hw_codec::Number(e[k], ctx);
   }
   return {Vector3(xy[0], xy[1], 0), false};
 }
@@ -70,7 +80,7 @@ ScriptedInput::Event ParseEvent(const json& e, LoadContext& ctx) {
   if (!e.contains("t")) ctx.Fail("missing \"t\" (seconds)");
   {
     LoadContext::Scope s(ctx, "t");
-    ev.t = Number(e["t"], ctx, 0);
+    ev.t = Seconds(e["t"], ctx);
   }
   if (!e.contains("type")) ctx.Fail("missing \"type\"");
   {
@@ -81,7 +91,7 @@ ScriptedInput::Event ParseEvent(const json& e, LoadContext& ctx) {
       for (const auto& tn : kTypes)
         if (t.get<std::string>() == tn.name) found = &tn;
     if (!found)
-      ctx.Fail("unknown event type " + (t.is_string() ? "\"" + t.get<std::string>() + "\"" : JsonKind(t)) +
+      ctx.Fail("unknown event type " + (t.is_string() ? "\"" + JsonFile::Clip(t.get<std::string>()) + "\"" : JsonKind(t)) +
                " (expected down, move, up, tap, swipe, key_down or key_up)");
     ev.kind = found->kind;
   }
@@ -98,9 +108,11 @@ ScriptedInput::Event ParseEvent(const json& e, LoadContext& ctx) {
     allowed.push_back("pointer");
     if (e.contains("pointer")) {
       LoadContext::Scope s(ctx, "pointer");
-      if (!e["pointer"].is_number_integer() || e["pointer"].get<int>() < 0)
-        ctx.Fail("expected a finger number 0, 1, ..., got " + JsonKind(e["pointer"]));
-      ev.pointer = e["pointer"].get<int>();
+      const json& p = e["pointer"];
+      const bool ok = p.is_number_integer() && (p.is_number_unsigned() ? p.get<unsigned long long>() <= kMaxPointer
+                                                                     : p.get<long long>() >= 0 && p.get<long long>() <= kMaxPointer);
+      if (!ok) ctx.Fail("expected a finger number 0 to " + std::to_string(kMaxPointer) + ", got " + JsonKind(p));
+      ev.pointer = p.get<int>();
     }
     if (ev.kind == Kind::Swipe) {
       allowed.insert(allowed.end(), {"from", "to", "duration"});
@@ -111,7 +123,7 @@ ScriptedInput::Event ParseEvent(const json& e, LoadContext& ctx) {
       }
       if (e.contains("duration")) {
         LoadContext::Scope s(ctx, "duration");
-        ev.duration = Number(e["duration"], ctx, 0);
+        ev.duration = Seconds(e["duration"], ctx);
       }
     } else {
       allowed.insert(allowed.end(), {"x", "y", "world"});
@@ -129,17 +141,11 @@ ScriptedInput::Event ParseEvent(const json& e, LoadContext& ctx) {
 }  // namespace
 
 std::unique_ptr<ScriptedInput> ScriptedInput::FromFile(const std::string& path) {
-  return FromJson(ObjectLoader::ReadJson(path, path), path);
+  return FromJson(JsonFile::Read(path, path), path);
 }
 
 std::unique_ptr<ScriptedInput> ScriptedInput::FromText(const std::string& text, const std::string& fileName) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw LoadError(fileName + ": bad JSON: " + e.what());
-  }
-  return FromJson(doc, fileName);
+  return FromJson(JsonFile::Parse(text, fileName), fileName);
 }
 
 std::unique_ptr<ScriptedInput> ScriptedInput::FromJson(const json& doc, const std::string& fileName) {
@@ -158,7 +164,11 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromJson(const json& doc, const st
   auto script = std::make_unique<ScriptedInput>();
   for (size_t i = 0; i < list.size(); ++i) {
     LoadContext::Scope is(ctx, std::to_string(i));
-    script->events_.push_back(ParseEvent(list[i], ctx));
+    try {
+      script->events_.push_back(ParseEvent(list[i], ctx));
+    } catch (const json::exception& e) {
+      ctx.Fail(JsonFile::Clip(e.what(), 160));
+    }
   }
   std::stable_sort(script->events_.begin(), script->events_.end(),
                    [](const Event& a, const Event& b) { return a.t < b.t; });

@@ -1,13 +1,12 @@
 #include "engine/scene/Loader.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/data/Codecs.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/LoadContext.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -20,30 +19,7 @@ std::string ContentPath(const std::string& relative) {
 }
 
 json ObjectLoader::ReadJson(const std::string& path, const std::string& displayName) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LoadError(displayName + ": cannot open file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    std::string what = e.what();
-    auto p = what.find("parse error");
-    auto colon = what.find(": ", p == std::string::npos ? 0 : p);
-    std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-    throw LoadError(displayName + ":" + std::to_string(line) + ":" + std::to_string(col) +
-                    ": bad JSON: " + reason);
-  }
+  return JsonFile::Read(path, displayName);
 }
 
 namespace {
@@ -51,6 +27,10 @@ namespace {
 const std::set<std::string> kObjectKeys = {"name",  "tag",   "layer",      "active",   "position",
                                            "rotation", "scale", "components", "children", "template",
                                            "override"};
+// A file (with the templates it instantiates) builds at most this many objects; shipped levels
+// build a few hundred.
+constexpr size_t kMaxObjects = 20000;
+
 const std::set<std::string> kPatchKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
 
 class FileLoader {
@@ -106,15 +86,17 @@ class FileLoader {
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!kObjectKeys.count(it.key())) {
         LoadContext::Scope s(ctx_, it.key());
-        ctx_.Fail("unknown key \"" + it.key() + "\"");
+        ctx_.Fail("unknown key \"" + JsonFile::Clip(it.key()) + "\"");
       }
     GameObject* go;
     if (j.contains("template")) {
       LoadContext::Scope s(ctx_, "template");
       if (!j["template"].is_string()) ctx_.Fail("expected a template name, got " + JsonKind(j["template"]));
-      GameObject* tpl = Templates::Get(j["template"].get<std::string>());
+      GameObject* tpl = Template(j["template"].get<std::string>(), ctx_);
+      Count(tpl->transform()->GetComponentsInChildren<Transform>(true).size());
       go = World::Clone(tpl);
     } else {
+      Count(1);
       if (j.contains("override")) {
         LoadContext::Scope s(ctx_, "override");
         ctx_.Fail("\"override\" needs \"template\"");
@@ -138,7 +120,7 @@ class FileLoader {
           ctx_.Fail("a component needs \"type\"");
         std::string type = c["type"].get<std::string>();
         const TypeInfo* info = TypeRegistry::Find(type);
-        if (!info) ctx_.Fail("unknown component type \"" + type + "\"");
+        if (!info) ctx_.Fail("unknown component type \"" + JsonFile::Clip(type) + "\"");
         if (!info->create) ctx_.Fail("component type \"" + type + "\" cannot be created");
         Component* comp = go->AddComponent(type);
         fields_.push_back({comp, &c, ctx_.path});
@@ -165,22 +147,48 @@ class FileLoader {
     return go;
   }
 
+  // A template used by this file; its own errors are told from where it is used.
+  static GameObject* Template(const std::string& name, LoadContext& ctx) {
+    try {
+      return Templates::Get(name);
+    } catch (const LoadError& e) {
+      ctx.Fail("in template \"" + JsonFile::Clip(name) + "\": " + e.what());
+    }
+  }
+
+  void Count(size_t objects) {
+    objects_ += objects;
+    if (objects_ > kMaxObjects)
+      ctx_.Fail("more than " + std::to_string(kMaxObjects) + " objects (counting those of templates)");
+  }
+
+  // Library errors (a value of the wrong kind deep in a codec) become load errors at the path.
+  template <class F>
+  void Guarded(F&& f) {
+    try {
+      f();
+    } catch (const nlohmann::json::exception& e) {
+      ctx_.Fail(JsonFile::Clip(e.what(), 160));
+    }
+  }
+
   void ApplyObjectKeys(GameObject* go, const json& j) {
     auto with = [&](const char* key, auto fn) {
       if (!j.contains(key)) return;
       LoadContext::Scope s(ctx_, key);
-      fn(j[key]);
+      Guarded([&] { fn(j[key]); });
     };
     with("name", [&](const json& v) { FieldCodec<std::string>::Load(go->name, v, ctx_); });
     with("tag", [&](const json& v) { FieldCodec<std::string>::Load(go->tag, v, ctx_); });
     with("layer", [&](const json& v) {
       if (v.is_number_integer()) {
-        int l = v.get<int>();
-        if (l < 0 || l > 31) ctx_.Fail("layer out of range: " + v.dump());
-        go->layer = l;
+        const bool inRange = v.is_number_unsigned() ? v.get<unsigned long long>() <= 31
+                                                    : v.get<long long>() >= 0 && v.get<long long>() <= 31;
+        if (!inRange) ctx_.Fail("layer out of range: " + JsonFile::Clip(v.dump()));
+        go->layer = v.get<int>();
       } else if (v.is_string()) {
         int l = LayerMask::NameToLayer(v.get<std::string>());
-        if (l < 0) ctx_.Fail("unknown layer \"" + v.get<std::string>() + "\"");
+        if (l < 0) ctx_.Fail("unknown layer \"" + JsonFile::Clip(v.get<std::string>()) + "\"");
         go->layer = l;
       } else {
         ctx_.Fail("expected a layer name or number, got " + JsonKind(v));
@@ -214,8 +222,8 @@ class FileLoader {
       if (skipType && it.key() == "type") continue;
       LoadContext::Scope s(ctx_, it.key());
       const FieldBase* f = info ? info->FindField(it.key()) : nullptr;
-      if (!f) ctx_.Fail("unknown field \"" + it.key() + "\" of " + (info ? info->name : "component"));
-      f->Load(info->self(comp), it.value(), ctx_);
+      if (!f) ctx_.Fail("unknown field \"" + JsonFile::Clip(it.key()) + "\" of " + (info ? info->name : "component"));
+      Guarded([&] { f->Load(info->self(comp), it.value(), ctx_); });
     }
   }
 
@@ -228,10 +236,10 @@ class FileLoader {
       nth = std::atoi(key.c_str() + h + 1);
     }
     const TypeInfo* info = TypeRegistry::Find(type);
-    if (!info) ctx_.Fail("unknown component type \"" + type + "\"");
+    if (!info) ctx_.Fail("unknown component type \"" + JsonFile::Clip(type) + "\"");
     for (auto& c : go->components())
       if (c->typeInfo() == info && --nth == 0) return c.get();
-    ctx_.Fail("object '" + go->name + "' has no " + key + " component to override");
+    ctx_.Fail("object '" + JsonFile::Clip(go->name) + "' has no " + JsonFile::Clip(key) + " component to override");
   }
 
   void Finish() {
@@ -248,7 +256,7 @@ class FileLoader {
       GameObject* target = p.instance;
       if (p.target != ".") {
         Transform* t = p.instance->transform()->Find(p.target);
-        if (!t) ctx_.Fail("no child \"" + p.target + "\" in the template instance");
+        if (!t) ctx_.Fail("no child \"" + JsonFile::Clip(p.target) + "\" in the template instance");
         target = t->gameObject();
       }
       if (!p.patch->is_object()) ctx_.Fail("expected an object, got " + JsonKind(*p.patch));
@@ -271,11 +279,12 @@ class FileLoader {
   GameObject* Resolve(const json& refJson, LoadContext& ctx) {
     if (refJson.contains("template")) {
       if (!refJson["template"].is_string()) ctx.Fail("expected a template name");
-      return Templates::Get(refJson["template"].get<std::string>());
+      return Template(refJson["template"].get<std::string>(), ctx);
     }
     const json& r = refJson["ref"];
     if (!r.is_string()) ctx.Fail("expected a path in \"ref\", got " + JsonKind(r));
     std::string path = r.get<std::string>();
+    if (path.empty()) ctx.Fail(isScene_ ? "empty reference" : "empty reference (\".\" is the template's root)");
     GameObject* found = nullptr;
     if (isScene_) {
       std::string first = path.substr(0, path.find('/'));
@@ -290,13 +299,13 @@ class FileLoader {
           if (found) break;
         }
     } else if (!roots_.empty()) {
-      if (path == "." || path.empty()) {
+      if (path == ".") {
         found = roots_[0];
       } else if (Transform* t = roots_[0]->transform()->Find(path)) {
         found = t->gameObject();
       }
     }
-    if (!found) ctx.Fail("dangling reference \"" + path + "\"");
+    if (!found) ctx.Fail("dangling reference \"" + JsonFile::Clip(path) + "\"");
     return found;
   }
 
@@ -307,6 +316,7 @@ class FileLoader {
   LoadContext ctx_;
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> created_;
+  size_t objects_ = 0;
   std::vector<PendingFields> fields_;
   std::vector<PendingPatch> patches_;
 };
