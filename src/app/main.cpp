@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runner.h"
 #include "game/addons/Debugger.h"
+#include "game/graph/GraphRun.h"
 #include "game/run/LevelCheck.h"
 #include "game/run/LevelRun.h"
 #include "app/ShippedLevels.h"
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
   app.add_option("--check-level", checkLevel,
                  "Check a level template file and list its problems, one per line (exit 1 on any)")
       ->check(CLI::ExistingFile);
+  std::string graphFile;
+  bool simulateGraph = false;
+  app.add_option("--graph", graphFile, "Load an unlock graph file and print what becomes unlockable")
+      ->check(CLI::ExistingFile);
+  app.add_flag("--simulate", simulateGraph, "With --graph: unlock on the graph's timer until nothing is left");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -91,6 +97,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool levelRun = levelOpt->count() || fileOpt->count() || reportOpt->count() || endOpt->count();
+  if (!graphFile.empty()) {
+    opt.headless = true;
+    PlayerPrefs::UseMemory();
+    int status = 1;
+    try {
+      status = ZVL::GT::GraphRun::Run(graphFile, simulateGraph, opt, std::cout);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "hangwick: %s\n", e.what());
+    }
+    Runner::Stop();
+    return status;
+  }
   if (!checkLevel.empty()) {
     if (!opt.dataDir.empty()) Application::persistentDataPath = opt.dataDir;
     PlayerPrefs::UseMemory();  // checking a level must not touch saved progress
