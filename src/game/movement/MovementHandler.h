@@ -45,8 +45,8 @@ class MovementHandler : public Component {
                    false, false);
   }
   void LinearMove(Transform* objectTrans, const Vector3& toPosition, Transform* stackHolder, float time,
-                  float delay, std::function<void()> onComplete, bool localMove) {
-    CallBezierMove(objectTrans, toPosition, stackHolder, time, delay, std::move(onComplete), localMove, 0, true,
+                  float delay, std::function<void()> onComplete, bool localMove, float height = 0) {
+    CallBezierMove(objectTrans, toPosition, stackHolder, time, delay, std::move(onComplete), localMove, height, true,
                    false);
   }
   void LandedBezier(Transform* objectTrans, const Vector3& toPosition, Transform* stackHolder, float time,
