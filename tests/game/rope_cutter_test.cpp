@@ -2,6 +2,7 @@
 // accepted cut does, and the trail.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -288,6 +289,64 @@ TEST_F(CutterTest, AcceptedCutPlaysTheCutSoundAndReportsTutorialLevels) {
     GameManager::Instance->ropes.clear();
     Frames(1);
   }
+}
+
+// A fast swipe casts all its samples before it cuts. The cuts must be the ones sample-by-sample
+// cutting makes: the same segments in the same order, with the spacing and IsCut rules applied
+// as the earlier cuts left them.
+TEST_F(CutterTest, FastSwipeCutsWhatSampleBySampleCuttingCuts) {
+  const Vector3 from(-1.6f, 2.4f, 0), to(1.6f, 0.3f, 0);
+  auto play = [&](bool oneFrame) {
+    std::vector<TQRopeLineRenderer*> ropes;
+    for (float x : {-1.0f, -0.3f, 0.3f, 1.0f}) {
+      TQRopeLineRenderer* rope = MakeRope({x, 3, 0}, {x, 0, 0}, 14, 0.2f);
+      rope->canCut = true;
+      ropes.push_back(rope);
+    }
+    Frames(1);
+    TQCutter& cutter = Cutter();
+    cutter.Activate();
+    cutter.lastcutPos = {100, 100, 100};
+    const Vector3 a = ScreenOf(from), b = ScreenOf(to);
+    if (oneFrame) {
+      Press(a);
+      Frames(1);
+      MoveTo(b);
+      Frames(1);
+    } else {
+      // The same samples, each cast and cut on its own.
+      const Vector3 d = b - a;
+      const float length = d.magnitude();
+      Vector3 q = a;
+      cutter.BoxCast(a);
+      for (int i = 0; i < static_cast<int>(length / TQCutter::kSampleStep); ++i) {
+        q = q + d / length * TQCutter::kSampleStep;
+        cutter.BoxCast(q);
+      }
+      cutter.BoxCast(b);
+    }
+    // Cut order: the parts in the order they were made, each named by the segment cut.
+    std::vector<std::string> cuts;
+    for (auto& part : GameManager::Instance->ropes) {
+      if (!part || part->pieces.empty()) continue;
+      const Transform* cut = part->pieces.front();
+      cuts.push_back(cut->gameObject()->name + "@x" + std::to_string(std::lround(cut->position().x * 10)));
+    }
+    Release(b);
+    Frames(1);
+    cutter.Deactivate();
+    for (TQRopeLineRenderer* rope : ropes)
+      if (rope) Object::Destroy(rope->gameObject());
+    for (auto& part : GameManager::Instance->ropes)
+      if (part) Object::Destroy(part->gameObject());
+    GameManager::Instance->ropes.clear();
+    Frames(1);
+    return cuts;
+  };
+  const std::vector<std::string> separately = play(false);
+  const std::vector<std::string> swiped = play(true);
+  EXPECT_GE(separately.size(), 4u);
+  EXPECT_EQ(swiped, separately);
 }
 
 }  // namespace

@@ -124,4 +124,29 @@ INSTANTIATE_TEST_SUITE_P(Chains, RopeChain,
                                            ChainCase{30, 0.1f, 1.0f, true},
                                            ChainCase{60, 0.1f, 1.0f, true}));
 
+// The hanging boy bobs his mass every frame. That must neither wake a settled chain nor keep an
+// awake one from settling, and a real push still wakes it.
+TEST(RopeChainSleep, MassWritesNeitherWakeNorKeepAwake) {
+  PhysicsWorld w;
+  const Chain chain = BuildChain(w, ChainCase{20, 0.1f, 1.0f, false});
+  const BodyId body = chain.bodies.back();
+  int step = 0;
+  auto bob = [&] { w.SetMass(body, 0.9f + 0.1f * static_cast<float>(step % 20) / 20.0f); };
+  for (; step < 60 * 10 && !w.IsSleeping(body); ++step) {
+    bob();
+    w.Step();
+  }
+  ASSERT_TRUE(w.IsSleeping(body)) << "a chain whose body bobs its mass never settles";
+  for (int i = 0; i < 30; ++i, ++step) {
+    bob();
+    w.Step();
+    ASSERT_TRUE(w.IsSleeping(body)) << "woken by a mass write at step " << i;
+    ASSERT_TRUE(w.IsSleeping(chain.bodies.front()));
+  }
+  EXPECT_FLOAT_EQ(w.GetDesc(body).mass, 0.9f + 0.1f * static_cast<float>((step - 1) % 20) / 20.0f);
+  w.SetVelocity(body, {1.0f, 0.0f, 0.0f});
+  w.Step();
+  EXPECT_FALSE(w.IsSleeping(body));
+}
+
 }  // namespace

@@ -61,8 +61,13 @@ void TQCutter::Update() {
 
   if (isCutting) {
     const Vector3 current = Input::mousePosition();
+    const Vector3 before = previousMousePosition;
     const Vector3 delta = current - previousMousePosition;
     const float distance = delta.magnitude();
+    // Every sample of the frame is cast first and the cuts follow in sample order, so the
+    // physics world is brought up to date once instead of after every cut. A cut adds no
+    // rope collider and moves no segment, so the samples hit what they would have hit.
+    deferCuts_ = true;
     if (distance > minDistanceForRaycast) {
       // A fast move is filled in every 5 pixels so no rope slips between two frames' samples.
       const Vector3 dir = distance > 1e-5f ? delta / distance : Vector3::zero;
@@ -70,16 +75,16 @@ void TQCutter::Update() {
       Vector3 sample = previousMousePosition;
       for (int i = 0; i < steps; ++i) {
         sample = sample + dir * kSampleStep;
-        if (isCutting) BoxCast(sample);
+        BoxCast(sample);
       }
-      if (isCutting) {
-        BoxCast(current);
-        previousMousePosition = current;
-      }
-    } else {
-      BoxCast(current);
-      previousMousePosition = current;
     }
+    BoxCast(current);
+    previousMousePosition = current;
+    deferCuts_ = false;
+    CutPendingHits();
+    // A cut that ended the swipe (the level ended) stops the samples after it, as it would
+    // have stopped the casts.
+    if (!isCutting) previousMousePosition = before;
   }
 
   if (currentTrail) {
@@ -98,7 +103,19 @@ void TQCutter::BoxCast(Vector3 currentMousePosition) {
   const Vector3 half(kCastHalfExtent, kCastHalfExtent, kCastHalfExtent);
   if (!Physics::BoxCast(ray.origin, half, ray.direction, hit, Quaternion::identity, kCastDistance, ropeLayer))
     return;
-  Collider* collider = hit.collider;
+  if (deferCuts_) {
+    pendingHits_.emplace_back(hit.collider);
+    return;
+  }
+  CutAt(hit.collider);
+}
+
+void TQCutter::CutPendingHits() {
+  for (std::size_t i = 0; i < pendingHits_.size() && isCutting; ++i) CutAt(pendingHits_[i].get());
+  pendingHits_.clear();
+}
+
+void TQCutter::CutAt(Collider* collider) {
   if (!collider || !collider->CompareTag("Rope")) return;
   Transform* segment = collider->transform();
   Transform* parent = segment->parent();

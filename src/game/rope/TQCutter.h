@@ -3,7 +3,11 @@
 // screen space at most 5 pixels apart and a small box is cast from the main camera through each
 // sample; the rope segment it hits is cut. A trail follows the finger. GameManager switches the
 // cutter on when play starts and off when the level is won or lost.
+#include <vector>
+
 #include "engine/Engine.h"
+
+class Collider;
 
 template <class T>
 class Reflector;
@@ -35,8 +39,16 @@ class TQCutter : public Component {
 
   void Activate();
   void Deactivate();
-  // One hit test through the screen point (pixels) and the cut it leads to.
+  // One hit test through the screen point (pixels) and the cut it leads to. Inside the frame
+  // step the cut waits until every sample of the frame has been cast.
   virtual void BoxCast(Vector3 currentMousePosition);
+
+ private:
+  void CutAt(Collider* hit);
+  void CutPendingHits();
+
+  bool deferCuts_ = false;
+  std::vector<Ref<Collider>> pendingHits_;
 };
 
 }  // namespace TQRope

@@ -2,6 +2,7 @@
 #include "physics/bullet/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "physics/bullet/WorldImpl.h"
@@ -200,7 +201,9 @@ void PhysicsWorld::Impl::Substep(int index, float dt) {
       rb.setWorldTransform(p * b->principal);
     }
   }
+  const auto t0 = std::chrono::steady_clock::now();
   world->stepSimulation(dt, 0, dt);
+  bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   ++substepCount;
   for (BodyRec* b : moving) {
     if (b->desc.type == BodyType::Dynamic && b->desc.maxAngularVelocity > 0.0f) {
@@ -269,6 +272,7 @@ int PhysicsWorld::Advance(float frameDelta, const std::function<void()>& onStep)
 }
 
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->stepCount; }
+double PhysicsWorld::BulletSeconds() const { return impl_->bulletSeconds; }
 
 const std::vector<PairEvent>& PhysicsWorld::Events() const { return impl_->events; }
 const std::vector<ContactPoint>& PhysicsWorld::EventPoints() const { return impl_->eventPoints; }

@@ -393,9 +393,9 @@ void PhysicsWorld::SetMass(BodyId id, float mass) {
   BodyRec& b = impl_->Body(id);
   if (b.desc.mass == mass) return;
   b.desc.mass = mass;
+  // No wake-up: a body that bobs its mass every frame (the hanging boy) would keep its whole
+  // island awake for ever. An awake body feels the new mass at its next step.
   if (!b.shapesDirty) impl_->ApplyMass(b);
-  // A new mass changes what the body's joints carry; let it show.
-  if (b.desc.type == BodyType::Dynamic) b.rb->activate(true);
 }
 
 void PhysicsWorld::SetDrag(BodyId id, float drag, float angularDrag) {
