@@ -1,7 +1,9 @@
 #include "platform/store/PlayerPrefs.h"
 
 #include <fmt/format.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,9 +18,43 @@
 
 namespace {
 
+// An advisory lock on <data dir>/prefs.lock, held while the store is open. Two games on one
+// folder would each write back the counters they read at start, the last one winning.
+class FolderLock {
+ public:
+  // 0 when locked (or the folder is read-only, where nothing is written anyway); else the
+  // holder's process id (-1 when it cannot be read).
+  long Acquire(const std::filesystem::path& dir) {
+    Release();
+    const std::string path = (dir / PlayerPrefs::kLockName).string();
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) return 0;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      const std::string pid = std::to_string(::getpid()) + "\n";
+      if (::ftruncate(fd_, 0) == 0) (void)!::pwrite(fd_, pid.data(), pid.size(), 0);
+      return 0;
+    }
+    char buf[32] = {};
+    const ssize_t n = ::pread(fd_, buf, sizeof buf - 1, 0);
+    Release();
+    const long holder = n > 0 ? std::strtol(buf, nullptr, 10) : 0;
+    return holder > 0 ? holder : -1;
+  }
+  ~FolderLock() { Release(); }
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);  // closing drops the lock
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
 struct State {
   std::shared_mutex mu;  // shared for operations, exclusive to replace the store
+  FolderLock lock;       // before the store: released only after its last commit
   std::unique_ptr<KeyValueStore> store;
+  long otherOwner = 0;
 };
 
 State& Global() {
@@ -49,12 +85,18 @@ bool PlayerPrefs::Open(const std::string& dataDir) {
   State& s = Global();
   std::unique_lock lock(s.mu);
   s.store.reset();  // commit the old store before anything reads the file again
+  s.lock.Release();
+  s.otherOwner = 0;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
     fmt::print(stderr,
                "prefs: cannot create data folder {} ({}); settings are kept in memory only\n",
                dataDir, ec.message());
+    s.store = std::make_unique<KeyValueStore>();
+    return false;
+  }
+  if ((s.otherOwner = s.lock.Acquire(dataDir)) != 0) {
     s.store = std::make_unique<KeyValueStore>();
     return false;
   }
@@ -66,6 +108,7 @@ void PlayerPrefs::UseMemory() {
   State& s = Global();
   std::unique_lock lock(s.mu);
   s.store.reset();
+  s.lock.Release();
   s.store = std::make_unique<KeyValueStore>();
 }
 
@@ -73,6 +116,13 @@ void PlayerPrefs::Close() {
   State& s = Global();
   std::unique_lock lock(s.mu);
   s.store.reset();
+  s.lock.Release();
+}
+
+long PlayerPrefs::OtherOwner() {
+  State& s = Global();
+  std::shared_lock lock(s.mu);
+  return s.otherOwner;
 }
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {

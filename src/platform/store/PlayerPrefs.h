@@ -9,9 +9,15 @@ class PlayerPrefs {
  public:
   static constexpr const char* kFileName = "prefs.db";
 
+  static constexpr const char* kLockName = "prefs.lock";
+
   // Opens (creating the folder) `dataDir`/prefs.db, committing and closing any previous store.
   // Returns false when the folder or file cannot be written; play then goes on from memory.
+  // One process at a time keeps a data folder: while another holds it, Open returns false with
+  // an empty in-memory store and OtherOwner() names that process.
   static bool Open(const std::string& dataDir);
+  // The process id written by the process that holds the folder Open was refused (0: none).
+  static long OtherOwner();
   // Replaces the store with an empty in-memory one (tests, throwaway headless runs).
   static void UseMemory();
   // Commits and closes the store; a later call starts a fresh in-memory store.

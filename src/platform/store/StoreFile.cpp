@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <climits>
 #include <system_error>
 
@@ -80,13 +81,16 @@ std::unique_ptr<StoreFile> StoreFile::Open(
       case Verdict::Ok:
         break;
       case Verdict::ReadOnly:
-        report(fmt::format("prefs: {} is read-only ({}); settings changes are kept in memory only",
-                           name, outcome.reason));
+      case Verdict::Unavailable: {
+        // Saved progress is still worth reading when nothing can be written.
+        loaded.clear();
+        const bool read = ReadOnly(file, loaded);
+        report(fmt::format("prefs: {} {} ({}); {}settings changes are kept in memory only", name,
+                           outcome.verdict == Verdict::ReadOnly ? "is read-only" : "cannot be written",
+                           outcome.reason,
+                           read ? fmt::format("read {} saved values; ", loaded.size()) : std::string()));
         return nullptr;
-      case Verdict::Unavailable:
-        report(fmt::format("prefs: cannot open {} ({}); settings are kept in memory only", name,
-                           outcome.reason));
-        return nullptr;
+      }
       case Verdict::NotOurs: {
         loaded.clear();
         if (attempt > 0) {
@@ -114,6 +118,63 @@ std::unique_ptr<StoreFile> StoreFile::Open(
     }
   }
   return nullptr;
+}
+
+bool StoreFile::ReadOnly(const std::filesystem::path& file,
+                         std::vector<std::pair<std::string, StoreValue>>& loaded) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  // Plain read-only first (it sees the write-ahead log); "immutable" when even the shared-memory
+  // file cannot be made, which reads the main file alone.
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_')
+      uri += static_cast<char>(c);
+    else
+      uri += fmt::format("%{:02X}", c);
+  }
+  for (const std::string& name : {uri + "?mode=ro", uri + "?mode=ro&immutable=1"}) {
+    StoreFile store(file);
+    if (sqlite3_open_v2(name.c_str(), &store.db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK)
+      continue;
+    std::vector<std::pair<std::string, StoreValue>> rows;
+    if (store.ReadRows(rows) == SQLITE_OK) {
+      loaded = std::move(rows);
+      return true;
+    }
+  }
+  return false;
+}
+
+int StoreFile::ReadRows(std::vector<std::pair<std::string, StoreValue>>& loaded) {
+  sqlite3_stmt* stmt = nullptr;
+  int appId = 0;
+  int rc = Prepare("PRAGMA application_id", &stmt);
+  if (rc != SQLITE_OK) return rc;
+  if ((rc = sqlite3_step(stmt)) == SQLITE_ROW) appId = sqlite3_column_int(stmt, 0);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_ROW) return rc;
+  if (appId != kApplicationId) return SQLITE_NOTADB;
+  if ((rc = Prepare("SELECT key, value FROM prefs", &stmt)) != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::string key = ColumnText(stmt, 0);
+    switch (sqlite3_column_type(stmt, 1)) {
+      case SQLITE_INTEGER: {
+        sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+        if (v >= INT32_MIN && v <= INT32_MAX)
+          loaded.emplace_back(std::move(key), static_cast<std::int32_t>(v));
+        break;
+      }
+      case SQLITE_TEXT:
+        loaded.emplace_back(std::move(key), ColumnText(stmt, 1));
+        break;
+      default:
+        break;  // we never write other kinds; ignore rather than guess
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 StoreFile::~StoreFile() { Close(); }
@@ -181,25 +242,7 @@ StoreFile::Outcome StoreFile::Init(std::vector<std::pair<std::string, StoreValue
     if (rc != SQLITE_OK) return Failure(rc);
     if (columns != 2) return {Verdict::NotOurs, "its settings table is missing"};
 
-    if ((rc = Prepare("SELECT key, value FROM prefs", &stmt)) != SQLITE_OK) return Failure(rc);
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-      std::string key = ColumnText(stmt, 0);
-      switch (sqlite3_column_type(stmt, 1)) {
-        case SQLITE_INTEGER: {
-          sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
-          if (v >= INT32_MIN && v <= INT32_MAX)
-            loaded.emplace_back(std::move(key), static_cast<std::int32_t>(v));
-          break;
-        }
-        case SQLITE_TEXT:
-          loaded.emplace_back(std::move(key), ColumnText(stmt, 1));
-          break;
-        default:
-          break;  // we never write other kinds; ignore rather than guess
-      }
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return Failure(rc);
+    if ((rc = ReadRows(loaded)) != SQLITE_OK) return Failure(rc);
   }
 
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);

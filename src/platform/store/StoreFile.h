@@ -44,6 +44,11 @@ class StoreFile {
 
   explicit StoreFile(std::filesystem::path file) : file_(std::move(file)) {}
   Outcome Init(std::vector<std::pair<std::string, StoreValue>>& loaded);
+  // Appends every row of an open file of ours; an SQLite result code.
+  int ReadRows(std::vector<std::pair<std::string, StoreValue>>& loaded);
+  // Reads the rows of a file that cannot be opened for writing; false when it cannot be read.
+  static bool ReadOnly(const std::filesystem::path& file,
+                       std::vector<std::pair<std::string, StoreValue>>& loaded);
   Outcome Failure(int rc) const;
   bool Exec(const char* sql);
   int Prepare(const char* sql, sqlite3_stmt** stmt);
