@@ -121,6 +121,10 @@ int main(int argc, char** argv) {
   if (!inputFile.empty()) {
     try {
       script = ScriptedInput::FromFile(inputFile);
+      if (levelRun) {
+        level.story = ReplayStory::FromFile(inputFile);
+        level.storyName = ReplayStory::NameOf(inputFile);
+      }
     } catch (const LoadError& e) {
       std::fprintf(stderr, "hangwick: %s\n", e.what());
       return 1;
@@ -194,6 +198,10 @@ int main(int argc, char** argv) {
       LevelRunResult result = LevelRun::Play(opt, level);
       if (!level.reportPath.empty() && !LevelRun::WriteReport(result, level.reportPath)) {
         std::fprintf(stderr, "hangwick: cannot write the report %s\n", level.reportPath.c_str());
+        status = 1;
+      }
+      if (result.storyFailure) {
+        std::fprintf(stderr, "%s\n", result.storyFailure->c_str());
         status = 1;
       }
     } else {

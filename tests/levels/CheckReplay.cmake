@@ -2,7 +2,8 @@
 # what happened instead. Run as a CTest command:
 #   cmake -DHANGWICK=... -DCONTENT=... -DLEVEL=levelNN -DLINE=name -DSCRIPT=file -DEXPECT=won|lost|hanging
 #         -DSECONDS=n -DWORK=dir -P CheckReplay.cmake
-# "hanging" means the time ran out with the boy still on his ropes.
+# "hanging" means the time ran out with the boy still on his ropes. A replay with an "expect"
+# member (see README.md here) also has its story checked by the run itself.
 foreach(var HANGWICK CONTENT LEVEL LINE SCRIPT EXPECT SECONDS WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "CheckReplay.cmake: -D${var}=... is missing")
@@ -23,14 +24,15 @@ execute_process(
   RESULT_VARIABLE rc
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
+if(NOT EXISTS "${report}")
+  message(FATAL_ERROR "${what}: no report written (${rc}):\n${out}${err}")
+endif()
+file(READ "${report}" json)
+string(JSON story_failure ERROR_VARIABLE no_story_failure GET "${json}" storyFailure)
+if(NOT rc EQUAL 0 AND no_story_failure)
   message(FATAL_ERROR "${what}: hangwick failed (${rc}):\n${out}${err}")
 endif()
-if(NOT EXISTS "${report}")
-  message(FATAL_ERROR "${what}: no report written:\n${out}${err}")
-endif()
 
-file(READ "${report}" json)
 string(JSON result GET "${json}" result)
 string(JSON seconds GET "${json}" seconds)
 string(JSON state ERROR_VARIABLE no_state GET "${json}" characterState)
@@ -49,5 +51,8 @@ endif()
 
 if(NOT outcome STREQUAL EXPECT)
   message(FATAL_ERROR "${what}: expected ${EXPECT}, got ${outcome} after ${seconds} s (boy ${state})")
+endif()
+if(NOT no_story_failure)
+  message(FATAL_ERROR "${story_failure}")
 endif()
 message(STATUS "${what}: ${outcome} after ${seconds} s as expected")

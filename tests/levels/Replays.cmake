@@ -11,6 +11,7 @@ set(HW_LEVEL_REPLAYS
   "level01  miss            hanging   10"
   "level02  solution        won       20"
   "level02  one-rope        hanging   10"
+  "level02  fly-off         lost      20"
   "level03  solution        won       20"
   "level03  near-first      lost      20"
   "level04  solution        won       25"

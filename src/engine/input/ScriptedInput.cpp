@@ -153,7 +153,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromJson(const json& doc, const st
   ctx.file = fileName;
   if (!doc.is_object()) ctx.Fail("expected {\"events\": [...]}, got " + JsonKind(doc));
   for (const auto& [k, v] : doc.items())
-    if (k != "events") {
+    if (k != "events" && k != "expect") {  // "expect": what a level replay checks, not input
       LoadContext::Scope s(ctx, k);
       ctx.Fail("unknown field (a script holds only \"events\")");
     }

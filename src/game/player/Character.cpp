@@ -316,6 +316,7 @@ void Character::OnTriggerEnter(Collider* other) {
     if (doorAnimController) doorAnimController->Play("DoorOpen");
     Play(SoundType::DoorOpen);
   } else if (other->CompareTag("Jumper")) {
+    if (currState == CharacterState::Happy || currState == CharacterState::Dead) return;  // both are final
     if (m_Rigidbody) m_Rigidbody->SetIsKinematic(true);
     ChangeCharacterState(CharacterState::Jumping);
   } else if (other->CompareTag("Bullet")) {

@@ -210,8 +210,14 @@ void CharacterMovement::JumpMovement() {
     self->SetPosition(Vector3::MoveTowards(self->position(), next, curSpeed * Time::deltaTime));
     return;
   }
-  if (character) character->ChangeCharacterState(CharacterState::Falling);
   isJumping = false;
+  // A boy who won (or died) in the air stays so: he only drops to the ground and faces the camera.
+  if (character && (character->currState == CharacterState::Happy || character->currState == CharacterState::Dead)) {
+    if (m_Rigidbody) m_Rigidbody->SetIsKinematic(false);
+    if (Camera* cam = Camera::main()) FaceTowards(cam->transform()->position());
+    return;
+  }
+  if (character) character->ChangeCharacterState(CharacterState::Falling);
   if (targetDest) FaceTowards(targetDest->position());
 }
 

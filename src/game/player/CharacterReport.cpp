@@ -1,7 +1,9 @@
-// The boy's state in every headless level report ("characterState": "Running", ...).
+// The boy's state in every headless level report ("characterState": "Running", ...) and in the
+// story a replay checks.
 #include "engine/Engine.h"
 #include "game/player/Character.h"
 #include "game/run/LevelRun.h"
+#include "game/run/StoryState.h"
 
 namespace {
 
@@ -13,5 +15,7 @@ const bool kReported = [] {
   });
   return true;
 }();
+
+const bool kInStory = StoryState::Register<Character>([](const Character& boy) { return EnumName(boy.currState); });
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/rope/TQRope.h"
 #include "physics/Collider.h"
 #include "physics/Joint.h"
+#include "physics/Physics.h"
 #include "physics/Rigidbody.h"
 #include "platform/store/PlayerPrefs.h"
 
@@ -63,7 +64,7 @@ Transform* LoadStage(Report& report) {
   std::string parentRoot, parentRest;
   for (const json& o : scene["objects"]) {
     if (!o.is_object()) continue;
-    if (o.value("tag", "") == "MainCamera") picked.push_back(o);
+    if (o.value("tag", "") == "MainCamera" || o.value("tag", "") == "Pit") picked.push_back(o);
     for (const json& c : o.value("components", json::array()))
       if (c.is_object() && c.value("type", "") == "LevelManager" && c.contains("levelTrans") &&
           c["levelTrans"].is_object() && c["levelTrans"].value("ref", "") != "") {
@@ -171,6 +172,27 @@ void CheckRoute(Report& report, GameObject* level, Character& boy, const Camera*
     if (!movement->jumpPoints[i]) report.Add("jump point " + std::to_string(i) + " does not resolve");
 }
 
+// Something tagged "Pit" must lie under every part of the level and well beyond its sides, or a
+// boy who falls or flies off it never loses.
+void CheckBounded(Report& report, GameObject* level) {
+  constexpr float kBeyond = 30;  // how far out to the sides a fall must still end in a pit
+  const Transform* root = level->transform();
+  for (Collider* c : Under<Collider>(level)) {
+    if (c->isTrigger()) continue;
+    const Vector3 p = c->transform()->position();
+    for (const float dx : {0.0f, -kBeyond, kBeyond}) {
+      bool caught = false;
+      for (const RaycastHit& hit : Physics::RaycastAll(p + Vector3::right * dx, Vector3::down, 1000.0f, Physics::AllLayers))
+        if (hit.collider && hit.collider->CompareTag("Pit") && !hit.collider->isTrigger()) caught = true;
+      if (!caught) {
+        report.Add(fmt::format("nothing tagged \"Pit\" below {} ({:+.0f} along x): the boy can leave the world without losing",
+                               Quoted(PathOf(c->transform(), root)), dx));
+        return;
+      }
+    }
+  }
+}
+
 // Every rope he is said to hang from is tied to him, and every rope tied to him is listed:
 // he only counts a listed rope when he decides whether he is free.
 void CheckTies(Report& report, GameObject* level, Character& boy) {
@@ -252,6 +274,7 @@ std::vector<std::string> LevelCheck::Problems(const std::string& file, const Run
     const Camera* cam = Camera::main();
     CheckCharacter(report, level, cam);
     CheckRopes(report, level, cam);
+    CheckBounded(report, level);
   } catch (const LoadError& e) {
     report.lines.push_back(e.what());  // already "<file>: <json path>: <what>"
   }

@@ -6,11 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/scene/Loader.h"
 #include "game/addons/Prefs.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/LevelManager.h"
+#include "game/run/StoryState.h"
 
 using AddOns::Prefs;
 
@@ -20,6 +23,45 @@ std::vector<std::pair<std::string, LevelRun::ReportField>>& ReportFields() {
   static std::vector<std::pair<std::string, LevelRun::ReportField>> fields;
   return fields;
 }
+
+// Any live object of that name, active or not: the story names objects of the level.
+GameObject* FindNamed(const std::string& name) {
+  for (GameObject* go : World::LiveObjects())
+    if (go->name == name && !go->destroyRequested() && !go->isDetached()) return go;
+  return nullptr;
+}
+
+// The boy and the story's named objects, watched while the level plays.
+struct StoryWatch {
+  const ReplayStory& story;
+  StoryRecorder recorder;
+  Ref<GameObject> boy;
+  std::vector<Ref<GameObject>> objects;
+  std::vector<bool> found;
+
+  void Begin() {
+    for (const auto& named : story.objects) {
+      GameObject* go = FindNamed(named.first);
+      objects.emplace_back(go);
+      found.push_back(go != nullptr);
+    }
+  }
+  void Observe() {
+    if (!boy) boy = GameObject::FindWithTag("Player");
+    if (!boy) return;
+    if (auto state = StoryState::Of(*boy)) recorder.Observe(*state, Time::timeAsDouble);
+  }
+  std::vector<std::string> EndStates() const {
+    std::vector<std::string> states;
+    for (size_t i = 0; i < objects.size(); ++i) {
+      GameObject* go = objects[i].get();
+      if (!found[i]) states.emplace_back("missing");
+      else if (!go || go->destroyRequested()) states.emplace_back("destroyed");
+      else states.push_back(StoryState::Of(*go).value_or("present"));
+    }
+    return states;
+  }
+};
 
 }  // namespace
 
@@ -48,12 +90,19 @@ LevelRunResult LevelRun::Play(RunOptions run, const LevelRunOptions& options) {
   const int wonToken = game->OnLevelCompleted.Add([&r] { r.result = "won"; });
   const int lostToken = game->OnLevelFailed.Add([&r] { r.result = "lost"; });
   bool started = false;
+  StoryWatch watch{options.story, {}, {}, {}, {}};
+  const bool tail = !options.story.empty();
+  double endedAt = -1;
   r.frames = Runner::RunFrames(run, [&] {
     if (!started) {  // the level is in place after the first frame
       started = true;
+      watch.Begin();
       if (GameManager::Instance) GameManager::Instance->StartGame();
     }
-    return r.result != "running";
+    watch.Observe();
+    if (r.result == "running") return false;
+    if (endedAt < 0) endedAt = Time::unscaledTimeAsDouble;
+    return !tail || Time::unscaledTimeAsDouble + 1e-9 >= endedAt + kStoryTailSeconds;
   });
 
   if (watched) {
@@ -64,7 +113,11 @@ LevelRunResult LevelRun::Play(RunOptions run, const LevelRunOptions& options) {
     GameManager::Instance->LevelEnded(r.result == "won");
     r.levelEnded = true;
   }
-  r.seconds = Time::unscaledTimeAsDouble;
+  r.seconds = endedAt >= 0 ? endedAt : Time::unscaledTimeAsDouble;
+  r.story = watch.recorder.steps();
+  if (tail)
+    if (auto failure = options.story.FirstFailure(r.story, Time::timeAsDouble, watch.EndStates()))
+      r.storyFailure = (options.storyName.empty() ? std::string("replay") : options.storyName) + ": " + *failure;
   r.storedLevel = Prefs::UserLev();
   r.stageId = Prefs::StageId();
   if (LevelManager::Instance) r.isPrisonLevel = LevelManager::Instance->isPrisonLevel;
@@ -83,6 +136,12 @@ std::string LevelRun::ReportJson(const LevelRunResult& r) {
   j["isPrisonLevel"] = r.isPrisonLevel;
   j["levelEnded"] = r.levelEnded;
   for (const auto& [key, value] : r.extra) j[key] = value;
+  if (!r.story.empty()) {
+    nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+    for (const StoryStep& s : r.story) steps.push_back({s.state, s.time});
+    j["story"] = steps;
+  }
+  if (r.storyFailure) j["storyFailure"] = *r.storyFailure;
   return j.dump(2);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/Runner.h"
+#include "game/run/ReplayStory.h"
 
 struct LevelRunOptions {
   // > 0: written as the stored level ("Level") before the scene loads, so LevelManager picks
@@ -18,6 +19,8 @@ struct LevelRunOptions {
   std::string levelFile;  // a level template played as the only level (no prison levels)
   bool endLevel = false;  // after a win or a loss, raise the level end (true / false)
   std::string reportPath;
+  ReplayStory story;      // what the replay says must happen (checked when not empty)
+  std::string storyName;  // "level03 (solution)", for the failure line
 };
 
 struct LevelRunResult {
@@ -29,12 +32,17 @@ struct LevelRunResult {
   int stageId = 0;
   bool isPrisonLevel = false;
   std::vector<std::pair<std::string, std::string>> extra;  // from AddReportField, at the end
+  std::vector<StoryStep> story;                            // the boy's states as they came
+  std::optional<std::string> storyFailure;                 // "<name>: <what broke the story>"
 };
 
 class LevelRun {
  public:
   // Without --frames or --seconds a level run stops after this much time.
   static constexpr double kDefaultSeconds = 120;
+  // A replay with a story plays on this long after the level ended, so that whatever would
+  // still change after a win or a death shows in the story.
+  static constexpr double kStoryTailSeconds = 1.0;
 
   // Starts the engine with `run` (Runner::Start), plays and returns the outcome; the caller
   // stops the engine. Throws LoadError for bad content, std::runtime_error for a scene without
