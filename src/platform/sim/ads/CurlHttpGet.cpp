@@ -1,0 +1,93 @@
+#include <curl/curl.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/sim/ads/HttpGetService.h"
+
+namespace {
+
+size_t Collect(char* data, size_t size, size_t count, void* user) {
+  auto* body = static_cast<std::string*>(user);
+  // Country codes and the like: a small answer is all we ever want.
+  if (body->size() < 64 * 1024) body->append(data, size * count);
+  return size * count;
+}
+
+HttpGetResult Fetch(const std::string& url, double timeoutSeconds) {
+  HttpGetResult r;
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    r.error = "curl unavailable";
+    return r;
+  }
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
+  const CURLcode code = curl_easy_perform(curl);
+  if (code != CURLE_OK) {
+    r.kind = HttpGetResult::Kind::ConnectionError;
+    r.error = curl_easy_strerror(code);
+  } else {
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+    r.kind = r.status >= 400 ? HttpGetResult::Kind::ProtocolError : HttpGetResult::Kind::Success;
+    if (r.kind == HttpGetResult::Kind::ProtocolError) r.error = "HTTP " + std::to_string(r.status);
+  }
+  curl_easy_cleanup(curl);
+  return r;
+}
+
+}  // namespace
+
+struct CurlHttpGet::Impl {
+  mutable std::mutex mutex;
+  std::vector<std::thread> workers;
+  std::vector<std::pair<std::function<void(const HttpGetResult&)>, HttpGetResult>> done;
+  size_t running = 0;
+};
+
+CurlHttpGet::CurlHttpGet() : impl_(std::make_unique<Impl>()) {
+  static const bool once = (curl_global_init(CURL_GLOBAL_DEFAULT), true);
+  (void)once;
+}
+
+CurlHttpGet::~CurlHttpGet() {
+  for (std::thread& t : impl_->workers)
+    if (t.joinable()) t.join();
+}
+
+void CurlHttpGet::Get(const std::string& url, double timeoutSeconds,
+                      std::function<void(const HttpGetResult&)> done) {
+  {
+    std::lock_guard lock(impl_->mutex);
+    ++impl_->running;
+  }
+  Impl* impl = impl_.get();
+  impl_->workers.emplace_back([impl, url, timeoutSeconds, done = std::move(done)]() mutable {
+    HttpGetResult r = Fetch(url, timeoutSeconds);
+    std::lock_guard lock(impl->mutex);
+    impl->done.emplace_back(std::move(done), std::move(r));
+    --impl->running;
+  });
+}
+
+void CurlHttpGet::Poll() {
+  std::vector<std::pair<std::function<void(const HttpGetResult&)>, HttpGetResult>> ready;
+  {
+    std::lock_guard lock(impl_->mutex);
+    ready.swap(impl_->done);
+  }
+  for (auto& [fn, result] : ready)
+    if (fn) fn(result);
+}
+
+size_t CurlHttpGet::inFlight() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->running + impl_->done.size();
+}
