@@ -220,4 +220,17 @@ TEST_F(ServicesTest, PressureWarnsOnceEachTimeItRises) {
   Platform::lowMemory().Remove(token);
 }
 
+TEST_F(ServicesTest, ScheduledWarningComesOnceAtItsTime) {
+  DesktopLowMemoryOptions options;
+  options.pressurePath = (dir_ / "no-psi").string();
+  options.warnAtSeconds = 0.5;
+  Platform::SetLowMemoryWatch(std::make_unique<DesktopLowMemory>(options));
+  std::vector<double> at;
+  int token = Platform::lowMemory().Add([&] { at.push_back(Time::unscaledTimeAsDouble); });
+  Frames(60, 0.025);
+  Platform::lowMemory().Remove(token);
+  ASSERT_EQ(at.size(), 1u);
+  EXPECT_NEAR(at[0], 0.5, 0.03);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Resources.h"
 #include "engine/data/Reflect.h"
 #include "engine/render/AssetName.h"
 #include "engine/scene/Loader.h"
@@ -13,6 +14,14 @@
 template <class T>
 std::shared_ptr<T> LoadNamedAsset(const std::string& folder, const std::string& name, const char* what) {
   static std::unordered_map<std::string, std::shared_ptr<T>> cache;
+  // Entries only the cache still holds go when memory runs low; they load again on next use.
+  static const bool unloads = [] {
+    Resources::AddUnloader([] {
+      return static_cast<int>(std::erase_if(cache, [](const auto& e) { return e.second.use_count() == 1; }));
+    });
+    return true;
+  }();
+  (void)unloads;
   const std::string rel = folder + "/" + name + ".json";
   if (!IsSafeAssetName(name)) throw LoadError(rel + ": bad " + what + " name");
   const std::string path = ContentPath(rel);

@@ -8,6 +8,9 @@
 #include <iterator>
 #include <mutex>
 
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
 namespace {
 
 std::atomic<bool> g_signalled{false};
@@ -50,7 +53,13 @@ DesktopLowMemory::DesktopLowMemory(DesktopLowMemoryOptions options) : options_(s
 bool DesktopLowMemory::Poll() {
   bool signalled = g_signalled.exchange(false, std::memory_order_relaxed);
   bool rose = PressureRose();
-  return signalled || rose;
+  bool key = options_.developerKey && Input::GetKeyDown(KeyCode::F9);
+  bool scheduled = false;
+  if (options_.warnAtSeconds >= 0 && !scheduledSent_ && Time::unscaledTimeAsDouble >= options_.warnAtSeconds) {
+    scheduledSent_ = true;
+    scheduled = true;
+  }
+  return signalled || rose || key || scheduled;
 }
 
 bool DesktopLowMemory::PressureRose() {

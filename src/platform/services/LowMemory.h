@@ -22,11 +22,13 @@ struct DesktopLowMemoryOptions {
   std::string pressurePath = "/proc/pressure/memory";
   double thresholdPercent = 10;     // "some avg10" above this is pressure
   double checkIntervalSeconds = 5;  // the file is read at most this often
+  double warnAtSeconds = -1;        // one warning at this much unscaled game time (-1: none)
+  bool developerKey = true;         // F9 warns (trying the game's reaction by hand)
 };
 
 // Desktop: Linux pressure stall information, where the kernel has it, warns once each time
 // pressure rises above the threshold; SIGUSR1 warns on the next frame (for tests and for
-// trying the game's reaction by hand: kill -USR1 <pid>).
+// trying the game's reaction by hand: kill -USR1 <pid>), and so do F9 and a scheduled time.
 class DesktopLowMemory : public LowMemoryWatcher {
  public:
   explicit DesktopLowMemory(DesktopLowMemoryOptions options = {});
@@ -37,5 +39,6 @@ class DesktopLowMemory : public LowMemoryWatcher {
   DesktopLowMemoryOptions options_;
   bool pressureAvailable_ = true;
   bool underPressure_ = false;
+  bool scheduledSent_ = false;
   std::optional<std::chrono::steady_clock::time_point> lastCheck_;
 };

@@ -1,0 +1,3 @@
+#pragma once
+// Hands freed heap pages back to the system (the closest thing to a forced collection here).
+void ReleaseFreeHeapMemory();
