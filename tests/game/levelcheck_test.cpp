@@ -110,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
               R"("override": {".": {"TQRopeLineRenderer": {"length": 30, "endPoint": null}})", "has no end point"},
         Spoil{"BoyOutOfView", R"("name": "Boy", "position": [-1.2, 1.4, 0])",
               R"("name": "Boy", "position": [-1.2, 1.4, -40])", "the boy is out of camera view"},
+        Spoil{"LedgeBeyondTheKillFloor", R"("name": "Ground", "position": [0, -6.5, 0], "scale": [9.8, 4, 2]},)",
+              R"("name": "Ground", "position": [0, -6.5, 0], "scale": [9.8, 4, 2]},
+                 {"template": "levels/parts/platform", "name": "FarLedge", "position": [320, -6.5, 0], "scale": [2, 1, 2]},)",
+              "nothing tagged \"Pit\" below \"FarLedge\""},
         Spoil{"RopeNotTiedToTheBoy", R"("connectedBody": {"ref": "Rope/EndPoint", "component": "Rigidbody"},)", "",
               "no joint ties its end point to the boy"}),
     [](const ::testing::TestParamInfo<Spoil>& info) { return std::string(info.param.what); });
