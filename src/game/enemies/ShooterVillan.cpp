@@ -35,6 +35,17 @@ void ShooterVillan::PlayShoot() {
     GameObject* bullet = Instantiate(BulletPrefab.get());
     bullet->SetActive(true);
     bullet->transform()->SetPosition(ShootPoint ? ShootPoint->position() : transform()->position());
-    if (auto* body = bullet->GetComponent<Rigidbody>()) body->AddForce(Vector3::right * kShotImpulse, ForceMode::Impulse);
+    pendingShot_ = bullet->GetComponent<Rigidbody>();
+    shotStepped_ = false;
   });
+}
+
+void ShooterVillan::FixedUpdate() {
+  if (!pendingShot_) return;
+  if (!shotStepped_) {
+    shotStepped_ = true;  // this step brings the bullet into the simulation
+    return;
+  }
+  pendingShot_->AddForce(Vector3::right * kShotImpulse, ForceMode::Impulse);
+  pendingShot_ = nullptr;
 }

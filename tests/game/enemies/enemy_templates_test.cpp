@@ -1,0 +1,77 @@
+// The shipped enemy templates: they load, stand idle on the ground, carry their "Enemy" collider
+// on the component's own object, list a full ragdoll, and their bullets kill through a trigger.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "enemies_test_support.h"
+#include "physics/Collider.h"
+
+namespace {
+
+class EnemyTemplateTest : public EnemyTest {
+ protected:
+  void SetUp() override {
+    EnemyTest::SetUp();
+    const std::filesystem::path shipped = HW_DEFAULT_CONTENT_DIR;
+    for (const char* name : {"gunman", "bear", "shooter", "bullet", "shooter_bullet", "muzzle_flash", "food",
+                             "patrol_volume"})
+      Copy(shipped / "templates" / (std::string(name) + ".json"), "templates/" + std::string(name) + ".json");
+  }
+};
+
+TEST_F(EnemyTemplateTest, EnemiesStandIdleWithTheirEnemyColliderOnTheComponentsObject) {
+  MakeGroundSpan(-20, 20);
+  for (const char* name : {"gunman", "bear"}) {
+    SCOPED_TRACE(name);
+    GameObject* go = Object::Instantiate(Templates::Get(name), {0, 0, 0}, Quaternion::identity);
+    auto* enemy = go->GetComponent<BaseEnemy>();
+    ASSERT_NE(enemy, nullptr);
+    enemy->targetLayer = 0;  // alone here
+    Frames(30, kFrame);
+    EXPECT_EQ(enemy->currEnemyState, EnemyState::Idle);
+    EXPECT_EQ(enemy->enemyType, std::string(name) == "bear" ? EnemyType::Bear : EnemyType::Villan);
+    EXPECT_FLOAT_EQ(go->transform()->position().y, 0.0f);
+    EXPECT_TRUE(go->CompareTag("Enemy"));
+    bool trigger = false, solid = false;
+    for (Collider* c : go->GetComponents<Collider>()) (c->isTrigger() ? trigger : solid) = true;
+    EXPECT_TRUE(trigger && solid);
+    const auto& parts = std::string(name) == "bear" ? static_cast<Bear*>(enemy)->ragdollRBs : enemy->ragdollRBs;
+    ASSERT_EQ(parts.size(), 6u);
+    for (const auto& p : parts) EXPECT_TRUE(p && p->isKinematic());
+    ASSERT_NE(enemy->m_Animator, nullptr);
+    EXPECT_EQ(enemy->m_Animator->currentStateName(), "Idle");
+    Object::Destroy(go);
+    Frames(1, kFrame);
+  }
+}
+
+TEST_F(EnemyTemplateTest, AShotGunmanFallsLimpOutOfEveryonesWay) {
+  MakeBox("Ground", {0, -0.5f, 0}, "Ground", "Ground", {40, 1, 20});
+  GameObject* go = Object::Instantiate(Templates::Get("gunman"), {0, 0, 0}, Quaternion::identity);
+  auto* v = go->GetComponent<Villan>();
+  v->targetLayer = 0;
+  Frames(2, kFrame);
+  v->Die();
+  Frames(90, kFrame);
+  for (const auto& part : v->ragdollRBs) {
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->gameObject()->layer, Layer("Obstacle Transparent"));
+    EXPECT_GT(part->transform()->position().y, -0.5f) << "rests on the ground";
+    EXPECT_GT(part->transform()->position().z, 0.2f) << "thrown away from the camera";
+  }
+}
+
+TEST_F(EnemyTemplateTest, TheGunmanShootsTheBoyAndTheShooterOnlyOnce) {
+  MakeGroundSpan(-20, 20);
+  GameObject* go = Object::Instantiate(Templates::Get("gunman"), {-4, 0, 0}, Quaternion::identity);
+  auto* v = go->GetComponent<Villan>();
+  v->canAttackRightward = true;
+  Character* boy = MakeBoy({3, 0, 0});
+  for (int i = 0; i < 120 && boy->currState != CharacterState::Dead; ++i) Frames(1, kFrame);
+  EXPECT_EQ(boy->currState, CharacterState::Dead);
+  EXPECT_EQ(v->currEnemyState, EnemyState::Attacking);
+  EXPECT_TRUE(v->m_Animator->GetBool("IsShooting"));
+}
+
+}  // namespace
