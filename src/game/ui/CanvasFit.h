@@ -1,0 +1,12 @@
+#pragma once
+// Keeps the whole reference canvas on screen at any window shape: a screen thinner than the
+// reference scales by width, a wider one by height, so anchored layouts never leave the window.
+#include "engine/Engine.h"
+
+class CanvasFit : public Component {
+ public:
+  static void Reflect(Reflector<CanvasFit>& r);
+  void Awake() override { Fit(); }
+  void LateUpdate() override { Fit(); }
+  void Fit();
+};

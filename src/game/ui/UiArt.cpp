@@ -1,0 +1,99 @@
+#include "game/ui/UiArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/data/Reflect.h"
+#include "engine/render/Texture.h"
+
+void UiArt::Reflect(Reflector<UiArt>&) {}
+HW_REGISTER_COMPONENT(UiArt)
+
+void UiArt::Awake() { Make(); }
+
+namespace {
+
+// Coverage-style shapes: `shade(x, y)` gives the colour (alpha included) at a pixel centre in
+// 0..1 coordinates; a 3x3 supersample smooths the edges.
+void Paint(const char* name, int w, int h, const std::function<Color(float, float)>& shade) {
+  std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Color acc(0, 0, 0, 0);
+      for (int sy = 0; sy < 3; ++sy)
+        for (int sx = 0; sx < 3; ++sx) {
+          const Color c = shade((x + (sx + 0.5f) / 3) / w, (y + (sy + 0.5f) / 3) / h);
+          acc.r += c.r * c.a;
+          acc.g += c.g * c.a;
+          acc.b += c.b * c.a;
+          acc.a += c.a;
+        }
+      const float a = acc.a / 9;
+      const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+      auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+      px[i] = byte(acc.a > 0 ? acc.r / acc.a : 0);
+      px[i + 1] = byte(acc.a > 0 ? acc.g / acc.a : 0);
+      px[i + 2] = byte(acc.a > 0 ? acc.b / acc.a : 0);
+      px[i + 3] = byte(a);
+    }
+  Texture* t = Texture::Create(name, w, h, std::move(px));
+  t->wrapMode = TextureWrapMode::Clamp;
+}
+
+bool InStar(float x, float y, float outer, float inner) {
+  const float dx = x - 0.5f, dy = y - 0.5f;
+  const float r = std::sqrt(dx * dx + dy * dy);
+  float a = std::atan2(dx, dy);  // 0 at the top
+  const float sector = 2 * 3.14159265f / 5;
+  a = std::fmod(a + 10 * sector, sector) - sector / 2;  // -half..half around a point
+  const float t = std::fabs(a) / (sector / 2);           // 0 at a point, 1 between points
+  return r <= outer + (inner - outer) * t;
+}
+
+bool InRoundedRect(float x, float y, float w, float h, float radius) {
+  const float px = std::fabs(x - 0.5f) * w, py = std::fabs(y - 0.5f) * h;
+  const float qx = px - (w / 2 - radius), qy = py - (h / 2 - radius);
+  if (qx <= 0 || qy <= 0) return px <= w / 2 && py <= h / 2;
+  return qx * qx + qy * qy <= radius * radius;
+}
+
+// Made before any scene data names them.
+const bool kArtMade = (UiArt::Make(), true);
+
+}  // namespace
+
+void UiArt::Make() {
+  if (Texture::Exists("ui_coin") && !Texture::Get("ui_coin")->isPlaceholder()) return;
+  Paint("ui_round", 256, 96, [](float x, float y) {
+    return InRoundedRect(x, y, 256, 96, 30) ? Color::white : Color(1, 1, 1, 0);
+  });
+  Paint("ui_coin", 64, 64, [](float x, float y) {
+    const float r = std::sqrt((x - 0.5f) * (x - 0.5f) + (y - 0.5f) * (y - 0.5f));
+    if (r > 0.48f) return Color(0, 0, 0, 0);
+    if (r > 0.40f) return Color(0.85f, 0.55f, 0.05f, 1);
+    const bool mark = std::fabs(x - 0.5f) < 0.07f && std::fabs(y - 0.5f) < 0.22f;
+    return mark ? Color(0.95f, 0.68f, 0.1f, 1) : Color(1.0f, 0.83f, 0.2f, 1);
+  });
+  Paint("ui_star", 96, 96, [](float x, float y) {
+    if (!InStar(x, y, 0.48f, 0.2f)) return Color(0, 0, 0, 0);
+    return InStar(x, y, 0.38f, 0.15f) ? Color(1.0f, 0.8f, 0.15f, 1) : Color(0.9f, 0.55f, 0.05f, 1);
+  });
+  Paint("ui_star_empty", 96, 96, [](float x, float y) {
+    if (!InStar(x, y, 0.48f, 0.2f)) return Color(0, 0, 0, 0);
+    return InStar(x, y, 0.38f, 0.15f) ? Color(0.82f, 0.85f, 0.9f, 1) : Color(0.55f, 0.6f, 0.68f, 1);
+  });
+  auto toggle = [](bool on) {
+    return [on](float x, float y) {
+      if (!InRoundedRect(x, y, 160, 80, 40)) return Color(0, 0, 0, 0);
+      const float kx = on ? 0.75f : 0.25f;
+      const float dx = (x - kx) * 160, dy = (y - 0.5f) * 80;
+      if (dx * dx + dy * dy <= 32 * 32) return Color::white;
+      return on ? Color(0.2f, 0.72f, 0.38f, 1) : Color(0.62f, 0.65f, 0.7f, 1);
+    };
+  };
+  Paint("ui_toggle_on", 160, 80, toggle(true));
+  Paint("ui_toggle_off", 160, 80, toggle(false));
+}
