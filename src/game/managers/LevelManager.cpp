@@ -1,5 +1,7 @@
 #include "game/managers/LevelManager.h"
 
+#include <cstdint>
+
 #include "engine/data/Reflect.h"
 #include "engine/ui/Text.h"
 #include "game/addons/Prefs.h"
@@ -93,7 +95,8 @@ void LevelManager::OnLevelEnded(bool isCompleted) {
       tracker->TrackTutorialStepStatus(Prefs::StageId(), TutorialStepType::LevelComplete, level);
       if (level == 3) tracker->TrackEvent("tutorialEnded");
     }
-    if (!isPrisonLevel) ++currLevelNo;
+    // The counter stops at its largest value rather than wrapping to a negative level.
+    if (!isPrisonLevel && currLevelNo < INT32_MAX) ++currLevelNo;
   } else if (tracker) {
     tracker->TrackLevelProgressionStatus(LevelProgStatusType::Failed, Prefs::StageId(), "none",
                                          "none", "main");

@@ -11,6 +11,9 @@
 namespace TQRope {
 
 namespace {
+// Far above any real rope (the shipped ones have a few dozen); each segment is a body and a joint.
+constexpr float kMaxSegments = 1000;
+
 // The unit vector from a to b; zero when they (nearly) coincide.
 Vector3 Direction(const Vector3& a, const Vector3& b) {
   const Vector3 d = b - a;
@@ -25,6 +28,7 @@ void TQRope::Reflect(Reflector<TQRope>& r) {
       .Field("ropeMaterial", &TQRope::ropeMaterial)
       .Field("thickness", &TQRope::thickness)
       .Field("length", &TQRope::length)
+      .Range(0, kMaxSegments)
       .Field("distance", &TQRope::distance)
       .Field("rotationAxis_X", &TQRope::rotationAxis_X)
       .Field("rotationAxis_Y", &TQRope::rotationAxis_Y)
