@@ -16,6 +16,7 @@
 #include "game/graph/GraphRun.h"
 #include "game/run/LevelCheck.h"
 #include "game/run/LevelRun.h"
+#include "app/ArgChecks.h"
 #include "app/ShippedLevels.h"
 #include <iostream>
 #include "physics/Physics.h"
@@ -24,6 +25,10 @@
 #include "platform/store/PlayerPrefs.h"
 
 namespace {
+
+// Limits of the run-length switches: years of play, far beyond any real run.
+constexpr long long kMaxFrames = 10'000'000'000LL;
+constexpr double kMaxSeconds = 1e8;
 
 // Scripted world points land where the main camera shows them.
 Vector2 WorldToScreen(const Vector3& world) {
@@ -51,19 +56,19 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", headless, "Run without a window, sound device or GPU");
   app.add_flag("--fullscreen", fullscreen, "Fill the screen instead of a 540 x 960 window");
   app.add_option("--scene", opt.scene, "Scene to load (content/scenes/NAME.json)")->capture_default_str();
-  app.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  app.add_option("--seconds", opt.seconds, "Stop after S seconds of (unscaled) time")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", opt.frames, "Stop after N frames")->check(WholeNumber(0, kMaxFrames));
+  app.add_option("--seconds", opt.seconds, "Stop after S seconds of (unscaled) time")->check(FiniteNumber(0, kMaxSeconds));
   app.add_option("--seed", opt.seed, "Seed of the random generator")->capture_default_str();
   app.add_option("--data-dir", opt.dataDir,
                  "Folder for saved progress and logs (default: the per-user data folder)");
   app.add_option("--content-dir", opt.contentDir, "Folder of the game's content");
   app.add_option("--fixed-dt", opt.frameTime, "Frame time of headless runs in seconds")
-      ->check(CLI::PositiveNumber)
+      ->check(FiniteNumber(1e-4, 1))
       ->capture_default_str();
   auto* levelOpt = app.add_option("--level", level.level,
                                   "Play level N: stores N as the current level before the scene "
                                   "loads (a due prison level is still played first)")
-                       ->check(CLI::PositiveNumber);
+                       ->check(WholeNumber(1, INT32_MAX));
   auto* fileOpt = app.add_option("--level-file", level.levelFile,
                                  "Play this level template file as the only level")
                       ->check(CLI::ExistingFile);
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
                  "Write a PNG of the frame at --at seconds of game time, then exit (with --headless: "
                  "rendered offscreen)");
   app.add_option("--at", screenshotAt, "Game time of the screenshot in seconds")
-      ->check(CLI::NonNegativeNumber)
+      ->check(FiniteNumber(0, kMaxSeconds))
       ->capture_default_str();
   app.add_flag("--debug-physics", debugPhysics, "Draw the physics shapes and casts over the scene");
   app.add_flag("--debug-log", debugLog, "Print the game's debug log on stderr");
@@ -112,7 +117,12 @@ int main(int argc, char** argv) {
   if (!checkLevel.empty()) {
     if (!opt.dataDir.empty()) Application::persistentDataPath = opt.dataDir;
     PlayerPrefs::UseMemory();  // checking a level must not touch saved progress
-    const int problems = LevelCheck::Run(checkLevel, std::cout, opt);
+    int problems = 1;
+    try {
+      problems = LevelCheck::Run(checkLevel, std::cout, opt);
+    } catch (const std::exception& e) {
+      std::printf("%s: %s\n", checkLevel.c_str(), e.what());
+    }
     Runner::Stop();
     return problems;
   }
@@ -125,7 +135,7 @@ int main(int argc, char** argv) {
         level.story = ReplayStory::FromFile(inputFile);
         level.storyName = ReplayStory::NameOf(inputFile);
       }
-    } catch (const LoadError& e) {
+    } catch (const std::exception& e) {
       std::fprintf(stderr, "hangwick: %s\n", e.what());
       return 1;
     }
@@ -190,7 +200,13 @@ int main(int argc, char** argv) {
   // Progress, settings and the event log share one data folder.
   if (opt.dataDir.empty()) opt.dataDir = PlayerPrefs::DefaultDataDir();
   Application::persistentDataPath = opt.dataDir;
-  PlayerPrefs::Open(opt.dataDir);
+  if (!PlayerPrefs::Open(opt.dataDir) && PlayerPrefs::OtherOwner() != 0) {
+    const long other = PlayerPrefs::OtherOwner();
+    std::fprintf(stderr, "hangwick: %s is in use by another hangwick%s; one game per data folder\n",
+                 opt.dataDir.c_str(), other > 0 ? (" (process " + std::to_string(other) + ")").c_str() : "");
+    if (desktop) DesktopApp::Close();
+    return 1;
+  }
 
   int status = 0;
   try {
@@ -214,7 +230,7 @@ int main(int argc, char** argv) {
   } catch (const LoadError& e) {
     std::fprintf(stderr, "hangwick: %s\n", e.what());
     status = 1;
-  } catch (const std::runtime_error& e) {
+  } catch (const std::exception& e) {  // whatever escapes ends the run with one line
     std::fprintf(stderr, "hangwick: %s\n", e.what());
     status = 1;
   }
