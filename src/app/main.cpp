@@ -16,6 +16,8 @@
 #include "game/graph/GraphRun.h"
 #include "game/run/LevelCheck.h"
 #include "game/run/LevelRun.h"
+#include "game/monetization/screens/AdTesting.h"
+#include "platform/sim/ads/SimAdsConfig.h"
 #include "app/ArgChecks.h"
 #include "app/ShippedLevels.h"
 #include <iostream>
@@ -85,6 +87,13 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_flag("--debug-physics", debugPhysics, "Draw the physics shapes and casts over the scene");
   app.add_flag("--debug-log", debugLog, "Print the game's debug log on stderr");
+  std::string adsConfig;
+  app.add_option("--ads-config", adsConfig,
+                 "Simulated ad networks of this run: fill, latency, revenue, faults (JSON; default "
+                 "content/config/ad_networks.json)")
+      ->check(CLI::ExistingFile);
+  bool adTesting = false;
+  app.add_flag("--ad-testing", adTesting, "Open the developer's ads panel");
   std::string checkLevel;
   app.add_option("--check-level", checkLevel,
                  "Check a level template file and list its problems, one per line (exit 1 on any)")
@@ -100,6 +109,17 @@ int main(int argc, char** argv) {
     if (e.get_exit_code() == 0) return app.exit(e);
     std::fprintf(stderr, "hangwick: %s (see --help)\n", e.what());
     return 2;
+  }
+  SimAdsConfig::SetSeed(opt.seed);
+  VantorelMonetization::AdsManagement::AdTesting::openAtStart = adTesting;
+  if (!adsConfig.empty()) {
+    try {
+      SimAdsConfig::Set(SimAdsConfig::FromFile(adsConfig));
+      SimAdsConfig::SetSeed(opt.seed);
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "hangwick: %s\n", e.what());
+      return 1;
+    }
   }
   const bool levelRun = levelOpt->count() || fileOpt->count() || reportOpt->count() || endOpt->count();
   if (!graphFile.empty()) {

@@ -113,8 +113,10 @@ class AdsManager : public Component {
   void CheckApplovinInitialization();
   void RestartGap();
   void RunAutoInterstitial();
+  void SettleRewarded(bool earned);
   void FinishRewarded(bool earned);
-  IEnumerator RewardedWatchdog(std::uint64_t ticket);
+  IEnumerator SettleRewardedAfterClose(std::uint64_t ticket);
+  IEnumerator RewardedWatchdog(std::uint64_t ticket, float seconds, bool onlyIfNeverOpened);
 
   float _rewardedAdStartTime = 0;
   bool _mostFrequentRewardWatched = false;
@@ -124,8 +126,10 @@ class AdsManager : public Component {
   std::function<void(bool)> RewardCompleted;
 
   bool _firstAppOpenCheckDone = false;
-  std::uint64_t _rewardedTicket = 0;    // which rewarded show the pending callback belongs to
-  float _rewardedClosedAt = -1;         // unscaled time of the close that ended the last one
+  std::uint64_t _rewardedTicket = 0;  // which rewarded show the pending callback belongs to
+  bool _rewardedShowing = false;      // a rewarded ad is on screen and its outcome pending
+  bool _rewardedOpened = false;       // it took the foreground (the app was paused)
+  bool _rewardedCloseSeen = false;    // its close came; waiting briefly for a late grant
 };
 
 }  // namespace VantorelMonetization::AdsManagement

@@ -19,6 +19,7 @@ class MaxSdkService {
     AdEvent OnAdHiddenEvent;
     AdEvent OnAdRevenuePaidEvent;
     AdEvent OnAdReceivedRewardEvent;  // rewarded only
+    AdEvent OnAdDisplayFailedEvent;
   };
 
   virtual ~MaxSdkService() = default;

@@ -79,7 +79,7 @@ void SimMaxSdk::Show(SimAdFormat f, const std::string& unit) {
   cb.rewarded = [this, f, unit, filler] { EventsOf(f).OnAdReceivedRewardEvent.Invoke(unit, InfoOf(f, unit, filler, 0)); };
   cb.closed = [this, f, unit, filler] { EventsOf(f).OnAdHiddenEvent.Invoke(unit, InfoOf(f, unit, filler, 0)); };
   cb.failedToPresent = [this, f, unit, filler](int) {
-    EventsOf(f).OnAdHiddenEvent.Invoke(unit, InfoOf(f, unit, filler, 0));
+    EventsOf(f).OnAdDisplayFailedEvent.Invoke(unit, InfoOf(f, unit, filler, 0));
   };
   network_.ShowFullScreen(f, unit, filler, std::move(cb));
 }
