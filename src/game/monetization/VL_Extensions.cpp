@@ -6,6 +6,7 @@
 #include "game/addons/PrefsKeys.h"
 #include "game/monetization/ads/config/AdsSetting.h"
 #include "platform/services/Platform.h"
+#include "platform/sim/analytics/AnalyticsServices.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace VantorelMonetization {
@@ -63,6 +64,22 @@ std::string VL_Extensions::GetAdmobTestID(AdType type) {
     default:
       return {};
   }
+}
+
+void VL_Extensions::SendFirebaseConsentDetail(std::string_view ad_Personalization) {
+  const FirebaseConsentStatus status =
+      ad_Personalization == "1" ? FirebaseConsentStatus::Granted : FirebaseConsentStatus::Denied;
+  AnalyticsServices::Firebase().SetConsent(
+      {{FirebaseConsentType::AnalyticsStorage, status}, {FirebaseConsentType::AdStorage, status}});
+}
+
+void VL_Extensions::UpdateAdjustConsentOptions(std::string_view isEurArea, std::string_view isAdsPersonalized,
+                                               std::string_view isAdUserData) {
+  AdjustThirdPartySharing sharing;  // no enabled/disabled value
+  sharing.addGranularOption("google_dma", "eea", std::string(isEurArea));
+  sharing.addGranularOption("google_dma", "ad_personalization", isAdsPersonalized == "1" ? "1" : "0");
+  sharing.addGranularOption("google_dma", "ad_user_data", isAdUserData == "1" ? "1" : "0");
+  AnalyticsServices::Adjust().TrackThirdPartySharing(sharing);
 }
 
 std::string VL_Extensions::DictionaryToString(const EventsTracking::EventParameters& map) {

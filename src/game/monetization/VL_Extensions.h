@@ -43,6 +43,13 @@ class VL_Extensions {
   // Google's published sample unit for the format, empty for formats that have none.
   static std::string GetAdmobTestID(AdType type);
 
+  // Consent: both Firebase consent types granted when the argument is "1", else denied.
+  static void SendFirebaseConsentDetail(std::string_view ad_Personalization);
+  // The Google DMA options handed to Adjust: "eea" passed through, the other two "1" when their
+  // argument is "1", else "0".
+  static void UpdateAdjustConsentOptions(std::string_view isEurArea, std::string_view isAdsPersonalized,
+                                         std::string_view isAdUserData);
+
   static std::string FirstLetterSmall(std::string_view text) { return EventsTracking::FirstLetterSmall(text); }
   static std::string FirstLetterCapital(std::string_view text) {
     return EventsTracking::FirstLetterCapital(text);

@@ -1,14 +1,37 @@
 #include "game/monetization/events/EventsTracker.h"
 
+#include <cstdio>
+#include <ctime>
+
 #include "engine/data/Reflect.h"
+#include "game/monetization/ads/FirebaseManager.h"
 #include "game/monetization/events/ArgumentOutOfRange.h"
 #include "game/monetization/events/EnumText.h"
 #include "game/monetization/events/EventLog.h"
+#include "game/monetization/events/ServiceParams.h"
+#include "platform/services/Platform.h"
+#include "platform/sim/analytics/AnalyticsServices.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace VantorelMonetization::EventsTracking {
 
 namespace Keys = AddOns::PrefsKeys;
+using AdsManagement::FirebaseManager;
+
+namespace {
+
+// Today at midnight, local time, in the common date-time text form ("12/24/2026 12:00:00 AM").
+std::string TodayAtMidnight() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::snprintf(text, sizeof text, "%d/%d/%04d 12:00:00 AM", local.tm_mon + 1, local.tm_mday,
+                local.tm_year + 1900);
+  return text;
+}
+
+}  // namespace
 
 void EventsTracker::Awake() {
   if (Instance && Instance.get() != this) {
@@ -26,6 +49,25 @@ void EventsTracker::Awake() {
   // One tracker per run: the session count grows once per creation, so it must outlive the
   // scene reloads of every attempt.
   DontDestroyOnLoad(transform()->root()->gameObject());
+}
+
+void EventsTracker::Start() {
+  if (Instance.get() != this) return;
+  AnalyticsServices::ByteBrew().InitializeByteBrew();
+  StartCoroutine(StartRoutine());
+}
+
+IEnumerator EventsTracker::StartRoutine() {
+  while (Platform::internetReachability() == NetworkReachability::NotReachable)
+    co_await WaitForSecondsRealtime(1.0f);
+  while (!FirebaseManager::IsInitialized) co_await WaitForSecondsRealtime(0.5f);
+  while (!AnalyticsServices::ByteBrew().IsInitialized()) co_await WaitForSecondsRealtime(0.5f);
+  if (!PlayerPrefs::HasKey(Keys::FirstTime_VL_EventsTrackerRun)) {
+    PlayerPrefs::SetInt(Keys::FirstTime_VL_EventsTrackerRun, 1);
+    SetUserProperty("InstallDate", TodayAtMidnight());
+  }
+  SetUserProperty("Network", InstallSource());
+  SetUserProperty("Sessions", std::to_string(_sessionCount));
 }
 
 void EventsTracker::Update() {
@@ -51,6 +93,37 @@ void EventsTracker::SaveCounters() const {
   PlayerPrefs::SetInt(Keys::SessionCount, _sessionCount);
   PlayerPrefs::SetInt(Keys::TotalPlayTime, _totalPlayTime);
   PlayerPrefs::SetInt(Keys::UserTransactionCountSoFar, _userTransactionCountSoFar);
+}
+
+void EventsTracker::SetSettings(SDKType eventsSdkType, bool showLogsOnEditor, bool showLogsOnDevice,
+                                bool showLogsOnAndroidToast) {
+  _sdkType = eventsSdkType;
+  _showLogsOnEditor = showLogsOnEditor;
+  _showLogsOnDevice = showLogsOnDevice;
+  _showLogsOnAndroidToast = showLogsOnAndroidToast;
+}
+
+bool EventsTracker::LogOnByteBrew() const {
+  return (static_cast<std::int32_t>(_sdkType) & static_cast<std::int32_t>(SDKType::ByteBrew)) != 0;
+}
+
+bool EventsTracker::LogOnGoogleAnalytics() const {
+  return (static_cast<std::int32_t>(_sdkType) & static_cast<std::int32_t>(SDKType::GoogleAnalytics)) != 0;
+}
+
+void EventsTracker::SetUserProperty(std::string_view key, std::string_view value) {
+  if (LogOnByteBrew()) AnalyticsServices::ByteBrew().SetCustomUserDataAttribute(std::string(key), std::string(value));
+  if (LogOnGoogleAnalytics()) AnalyticsServices::Firebase().SetUserProperty(std::string(key), std::string(value));
+}
+
+std::vector<FirebaseParameter> EventsTracker::ConvertToFirebaseParameters(const EventParameters& parameters) {
+  std::vector<FirebaseParameter> out;
+  for (auto& [key, value] : ToServiceParams(parameters)) out.push_back({key, value});
+  return out;
+}
+
+std::string EventsTracker::InstallSource() const {
+  return PlayerPrefs::GetString(Keys::InstallSource, "undefined");
 }
 
 void EventsTracker::SetPrefs(std::string_view userCashPref, std::string_view soundSettingsPref,
@@ -84,10 +157,24 @@ std::int32_t EventsTracker::offerShownCountOf(PurchasableGameItemType offerType)
 
 void EventsTracker::TrackEvent(std::string_view eventName) {
   EventLog::Append("event", eventName, nullptr);
+  const std::string name(eventName);
+  if (LogOnByteBrew() && AnalyticsServices::ByteBrew().IsInitialized())
+    AnalyticsServices::ByteBrew().NewCustomEvent(name, nullptr);
+  if (LogOnGoogleAnalytics() && FirebaseManager::IsInitialized)
+    AnalyticsServices::Firebase().LogEvent(name, nullptr);
 }
 
 void EventsTracker::TrackEvent(std::string_view eventName, const EventParameters& parameters) {
   EventLog::Append("event", eventName, &parameters);
+  const std::string name(eventName);
+  if (LogOnByteBrew() && AnalyticsServices::ByteBrew().IsInitialized()) {
+    const AnalyticsParams params = ToServiceParams(parameters);
+    AnalyticsServices::ByteBrew().NewCustomEvent(name, &params);
+  }
+  if (LogOnGoogleAnalytics() && FirebaseManager::IsInitialized) {
+    const auto params = ConvertToFirebaseParameters(parameters);
+    AnalyticsServices::Firebase().LogEvent(name, &params);
+  }
 }
 
 void EventsTracker::TrackLevelProgressionStatus(LevelProgStatusType levelProgStatusType,
@@ -135,6 +222,15 @@ void EventsTracker::TrackLevelProgression(ByteBrewProgressionType byteBrewProgre
       .Add("Stage", std::to_string(stage))
       .Add("LevelNumber", std::to_string(levNum));
   EventLog::Append("progression", "levelProgression", &p);
+  // Neither service's readiness is checked here.
+  if (LogOnByteBrew())
+    AnalyticsServices::ByteBrew().NewProgressionEvent(
+        static_cast<ByteBrewProgressionTypes>(byteBrewProgressionType), std::string(environment),
+        std::to_string(stage), std::to_string(levNum));
+  if (LogOnGoogleAnalytics()) {
+    const auto params = ConvertToFirebaseParameters(p);
+    AnalyticsServices::Firebase().LogEvent("levelProgression", &params);
+  }
 }
 
 void EventsTracker::TrackAdjust_LevCompleteEvent(std::int32_t levelNumber) {
@@ -143,6 +239,7 @@ void EventsTracker::TrackAdjust_LevCompleteEvent(std::int32_t levelNumber) {
     EventParameters p;
     p.Add("token", entry.token);
     EventLog::Append("adjust", "adjustEvent", &p);
+    AnalyticsServices::Adjust().TrackEvent(entry.token);
     return;
   }
 }

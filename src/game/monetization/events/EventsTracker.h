@@ -1,7 +1,8 @@
 #pragma once
 // The single analytics facade. Every tracking operation gathers its context (level, cash, play
-// time, counters), builds one ordered record and hands it to TrackEvent. Until the analytics
-// services are wired in, what the catalogue hands on is written to the event log (EventLog.h).
+// time, counters), builds one ordered record and hands it to TrackEvent, which writes it to the
+// event log (EventLog.h) and delivers it to ByteBrew and Firebase as the settings choose, to
+// each only once it is ready; an event a service is not ready for is not kept for later.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,10 +10,12 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/routines/Coroutine.h"
 #include "game/addons/PrefsKeys.h"
 #include "game/monetization/events/AdjustLevelTokenData.h"
 #include "game/monetization/events/EventParameters.h"
 #include "game/monetization/events/EventsTrackingTypes.h"
+#include "platform/sim/analytics/AnalyticsRecords.h"
 
 namespace VantorelMonetization::EventsTracking {
 
@@ -24,9 +27,29 @@ class EventsTracker : public Component {
   static inline Ref<EventsTracker> Instance;
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
+
+  // Which services receive events and the three log switches, from the ads configuration.
+  void SetSettings(SDKType eventsSdkType, bool showLogsOnEditor, bool showLogsOnDevice,
+                   bool showLogsOnAndroidToast);
+  bool LogOnByteBrew() const;
+  bool LogOnGoogleAnalytics() const;
+  SDKType sdkType() const { return _sdkType; }
+
+  // The value's text form as a ByteBrew user attribute and a Firebase user property, as the
+  // settings choose; no readiness check (it runs once both are up).
+  void SetUserProperty(std::string_view key, std::string_view value);
+  // One Firebase parameter per entry, in order: integers stay integers, doubles doubles, texts
+  // texts.
+  static std::vector<FirebaseParameter> ConvertToFirebaseParameters(const EventParameters& parameters);
+
+  // "InstallSource" from the store ("undefined" when absent), and the configured cash and level.
+  std::string InstallSource() const;
+  std::int32_t UserCash() const { return Cash(); }
+  std::int32_t UserLevel() const { return Level(); }
 
   // Key names of the game's settings in the store, from the ads configuration.
   void SetPrefs(std::string_view userCashPref, std::string_view soundSettingsPref,
@@ -84,6 +107,7 @@ class EventsTracker : public Component {
   std::int32_t offerShownCountOf(PurchasableGameItemType offerType) const;
 
  private:
+  IEnumerator StartRoutine();
   std::int32_t Level() const;
   std::int32_t Cash() const;
   void SaveCounters() const;
@@ -97,6 +121,10 @@ class EventsTracker : public Component {
   std::int32_t _offerShownCount = 0;
   std::vector<std::int32_t> _purchasableOfferShownCounts;
   float _oneSecondTimer = 0;
+  SDKType _sdkType = static_cast<SDKType>(3);  // both, until the ads configuration says
+  bool _showLogsOnEditor = false;
+  bool _showLogsOnDevice = false;
+  bool _showLogsOnAndroidToast = false;
   // Only the registered tracker read the stored counters, so only it may write them back.
   bool _countersLoaded = false;
 
