@@ -1,4 +1,5 @@
 #include "game/run/LevelCheck.h"
+#include "game/run/LevelLimits.h"
 
 #include <unistd.h>
 
@@ -268,15 +269,20 @@ std::vector<std::string> LevelCheck::Problems(const std::string& file, const Run
     Transform* parent = LoadStage(report);
     GameObject* tpl = Templates::LoadFile(file);
     GameObject* level = Object::Instantiate(tpl, parent);
+    // Refused before building: a level asking for millions of segments would never finish.
+    if (const auto limits = LevelLimits::BeforeBuild(level); !limits.empty()) throw LoadError(file + ": " + limits.front());
     // The first frame builds the ropes and starts the boy; the second lets the joints settle in.
     World::Frame(Time::fixedDeltaTime);
     World::Frame(Time::fixedDeltaTime);
     const Camera* cam = Camera::main();
     CheckCharacter(report, level, cam);
     CheckRopes(report, level, cam);
+    for (const std::string& line : LevelLimits::ZeroSizeColliders(level)) report.Add(line);
     CheckBounded(report, level);
   } catch (const LoadError& e) {
     report.lines.push_back(e.what());  // already "<file>: <json path>: <what>"
+  } catch (const std::exception& e) {
+    report.Add(e.what());
   }
   Debug::ResetSink();
   return report.lines;
