@@ -63,6 +63,16 @@ class Extensions {
   static AddOns::PopUpEffect* PopUpEffect(Transform* transform, float duration, const AnimationCurve& animationCurve,
                                      bool destroyOnComplete);
   static AddOns::PopUpEffect* PopUpEffect(Transform* transform, float duration, bool destroyOnComplete);
+
+  // Scripted moves through MovementHandler::Instance (nothing happens without one).
+  static void BezierMove(Transform* objectTrans, Vector3 toPosition, Transform* stack, float time, float delay,
+                         Callback onComplete, bool localMove, float height);
+  static void LinearMove(Transform* objectTrans, Vector3 toPosition, Transform* stack, float time, float delay,
+                         Callback onComplete, bool localMove, float height);
+  static void LandedBezier(Transform* objectTrans, Vector3 toPosition, Transform* stack, float time, float delay,
+                           Callback onComplete, bool localMove, float height);
+  static void VerticalCurveMovement(Transform* objectTrans, Vector3 toPosition, float invertedPeak, float time,
+                                    float delay, bool localMove, float scatter, Callback onComplete);
 };
 
 }  // namespace AddOns

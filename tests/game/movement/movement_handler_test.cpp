@@ -223,3 +223,24 @@ TEST(ItemWobbleJobTest, TiltStopAndBackTilt) {
 }
 
 }  // namespace
+
+// The toolkit's entry points reach the handler with their own argument order.
+#include "game/addons/Extensions.h"
+
+namespace {
+
+TEST_F(MovementHandlerTest, ExtensionsForwardToTheHandler) {
+  int done = 0;
+  AddOns::Extensions::LinearMove(mover, {4, 0, 0}, nullptr, 1, 0, [&] { ++done; }, false, 0);
+  ASSERT_EQ(handler->moveCount(), 1);
+  EXPECT_TRUE(handler->itemObjs[0].linearMove);
+  AddOns::Extensions::VerticalCurveMovement(mover, {2, 0, 0}, 0.5f, 1, 0.25f, false, 3, [&] { ++done; });
+  ASSERT_EQ(handler->moveCount(), 2);  // a vertical move replaces nothing
+  EXPECT_EQ(handler->itemObjs[1].delay, 0.25f);
+  EXPECT_EQ(handler->itemObjs[1].midPoint, Vector3(1 + 3, 0, 0));  // (to + cur) * peak + right * scatter
+  Step(40);
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(handler->moveCount(), 0);
+}
+
+}  // namespace
