@@ -17,6 +17,7 @@
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Loader.h"
+#include "game/obstacles/HazardCheck.h"
 #include "game/player/Character.h"
 #include "game/player/CharacterMovement.h"
 #include "game/rope/TQRope.h"
@@ -277,6 +278,7 @@ std::vector<std::string> LevelCheck::Problems(const std::string& file, const Run
     const Camera* cam = Camera::main();
     CheckCharacter(report, level, cam);
     CheckRopes(report, level, cam);
+    for (const std::string& line : HazardCheck::Problems(level)) report.Add(line);
     for (const std::string& line : LevelLimits::ZeroSizeColliders(level)) report.Add(line);
     CheckBounded(report, level);
   } catch (const LoadError& e) {
