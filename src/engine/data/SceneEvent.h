@@ -1,27 +1,20 @@
 #pragma once
-// An event a level designer wires up in data: a list of calls, each a component and the name of
-// one of its registered methods (Reflector::Method), run in order; code may add handlers too.
+// An event a level designer wires up in data: the same data-wired calls buttons use (a component
+// and the name of one of its registered methods), run in order; code may add handlers too.
 //
 //   "OnFree": {"calls": [{"target": {"ref": ".", "component": "FreeOnCutOne"},
 //                         "method": "DetatchJointComponent"}]}
-#include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/ui/Button.h"
 
 template <class T>
 class Reflector;
 
-struct SceneCall {
-  Ref<Component> target;
-  std::string method;
-  static void Reflect(Reflector<SceneCall>& r);
-};
-
 class SceneEvent {
  public:
-  std::vector<SceneCall> calls;
+  std::vector<PersistentCall> calls;
   Event<> handlers;  // added by code; not copied with the object
 
   SceneEvent() = default;
@@ -34,7 +27,6 @@ class SceneEvent {
   static void Reflect(Reflector<SceneEvent>& r);
 
   bool HasListeners() const { return !calls.empty() || !handlers.empty(); }
-  // The data calls first, then the code handlers. A target that is gone is skipped; a method
-  // its type does not have is reported once per call as an error line.
-  void Invoke() const;
+  // The data calls first, then the code handlers; `owner` names the caller in error lines.
+  void Invoke(const Component* owner) const;
 };

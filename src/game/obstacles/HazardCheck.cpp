@@ -107,7 +107,7 @@ std::vector<std::string> Problems(GameObject* level) {
   }
   for (FreeOnCutOne* w : level->GetComponentsInChildren<FreeOnCutOne>(true)) {
     CheckOneRope(*w, name(w), "FreeOnCutOne", out);
-    for (const SceneCall& call : w->OnFree.calls) {
+    for (const PersistentCall& call : w->OnFree.calls) {
       const Component* target = call.target.get();
       if (!target) out.push_back(name(w) + " (FreeOnCutOne): an OnFree call has no target");
       else if (!target->typeInfo() || !target->typeInfo()->FindMethod(call.method))

@@ -14,7 +14,7 @@ void FreeOnCutOne::Update() {
   if (isFree || !IsFree(rope, ropeCount)) return;
   RopeCut::Free(rope);
   isFree = true;
-  if (OnFree.HasListeners()) OnFree.Invoke();
+  if (OnFree.HasListeners()) OnFree.Invoke(this);
 }
 
 void FreeOnCutOne::DetatchJointComponent() {
