@@ -18,6 +18,7 @@
 #include "game/run/LevelRun.h"
 #include "game/monetization/screens/AdTesting.h"
 #include "platform/sim/ads/SimAdsConfig.h"
+#include "platform/sim/analytics/SimAnalyticsConfig.h"
 #include "app/ArgChecks.h"
 #include "app/ShippedLevels.h"
 #include <iostream>
@@ -92,6 +93,11 @@ int main(int argc, char** argv) {
                  "Simulated ad networks of this run: fill, latency, revenue, faults (JSON; default "
                  "content/config/ad_networks.json)")
       ->check(CLI::ExistingFile);
+  std::string analyticsConfig;
+  app.add_option("--analytics-config", analyticsConfig,
+                 "Analytics services of this run: readiness delays, remote values, collector address "
+                 "(JSON; default content/config/analytics.json)")
+      ->check(CLI::ExistingFile);
   bool adTesting = false;
   app.add_flag("--ad-testing", adTesting, "Open the developer's ads panel");
   std::string checkLevel;
@@ -112,6 +118,7 @@ int main(int argc, char** argv) {
   }
   SimAdsConfig::SetSeed(opt.seed);
   VantorelMonetization::AdsManagement::AdTesting::openAtStart = adTesting;
+  SimAnalyticsConfig::SetRunFile(analyticsConfig);
   if (!adsConfig.empty()) {
     try {
       SimAdsConfig::Set(SimAdsConfig::FromFile(adsConfig));
