@@ -37,6 +37,11 @@ SimAnalyticsConfig& Stored() {
   return config;
 }
 
+std::string& RunFile() {
+  static std::string path;
+  return path;
+}
+
 void ReadRemoteValues(const nlohmann::json& j, LoadContext& ctx, std::map<std::string, std::string>& out) {
   if (!j.is_object()) ctx.Fail("expected an object of texts, got " + JsonKind(j));
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -74,7 +79,13 @@ SimAnalyticsConfig SimAnalyticsConfig::FromFile(const std::string& path, const s
 const SimAnalyticsConfig& SimAnalyticsConfig::Current() { return Stored(); }
 void SimAnalyticsConfig::SetCurrent(SimAnalyticsConfig config) { Stored() = std::move(config); }
 
+void SimAnalyticsConfig::SetRunFile(std::string path) { RunFile() = std::move(path); }
+
 void SimAnalyticsConfig::LoadForRun() {
+  if (!RunFile().empty()) {
+    SetCurrent(FromFile(RunFile(), RunFile()));
+    return;
+  }
   if (const char* env = std::getenv(kOverrideEnv); env && *env) {
     SetCurrent(FromFile(env, env));
     return;

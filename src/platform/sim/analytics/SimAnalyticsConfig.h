@@ -1,8 +1,9 @@
 #pragma once
 // How the desktop analytics services behave: how long each takes to become ready, what
 // Firebase's dependency check answers, the remote configuration ByteBrew serves, and the
-// optional HTTP collector. Read from content/config/analytics.json (or the file named by
-// HANGWICK_ANALYTICS_CONFIG) at start; a missing file means the defaults.
+// optional HTTP collector. Read at start from the file given on the command line, else the one
+// named by HANGWICK_ANALYTICS_CONFIG, else content/config/analytics.json; none means the
+// defaults.
 #include <map>
 #include <string>
 
@@ -46,7 +47,8 @@ struct SimAnalyticsConfig {
   // The run's configuration: read at start; tests replace it.
   static const SimAnalyticsConfig& Current();
   static void SetCurrent(SimAnalyticsConfig config);
-  // Reads content/config/analytics.json, or the file the environment names.
+  // The file of this run (--analytics-config); empty: the environment's or the content's.
+  static void SetRunFile(std::string path);
   static void LoadForRun();
 
   static void Reflect(Reflector<SimAnalyticsConfig>& r);
