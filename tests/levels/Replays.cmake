@@ -30,6 +30,13 @@ set(HW_LEVEL_REPLAYS
   "level10  solution        won       25"
   "level10  no-crate        lost      20"
   "level10  near-first      lost      20"
+  "level17  solution        won       20"
+  "level17  near-first      lost      20"
+  "level17  straight        lost      20"
+  "level18  solution        won       20"
+  "level18  straight        lost      20"
+  "level19  solution        won       20"
+  "level19  straight        lost      20"
 )
 
 set(_hw_levels_won "")
