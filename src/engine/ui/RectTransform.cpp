@@ -140,6 +140,9 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
   if (!rect) return false;
   rect->SyncChain();
   const Transform* t = rect->transform();
+  // An element scaled to nothing (a closed panel) has no area to hit.
+  const Vector3 s = t->lossyScale();
+  if (Mathf::Abs(s.x) < 1e-6f || Mathf::Abs(s.y) < 1e-6f) return false;
   Vector3 world(screenPoint.x, screenPoint.y, t->position().z);
   if (cam) {
     // Where the camera's ray meets the element's plane.

@@ -70,6 +70,9 @@ void UiArt::Make() {
   Paint("ui_round", 256, 96, [](float x, float y) {
     return InRoundedRect(x, y, 256, 96, 30) ? Color::white : Color(1, 1, 1, 0);
   });
+  Paint("ui_card", 256, 256, [](float x, float y) {
+    return InRoundedRect(x, y, 256, 256, 18) ? Color::white : Color(1, 1, 1, 0);
+  });
   Paint("ui_coin", 64, 64, [](float x, float y) {
     const float r = std::sqrt((x - 0.5f) * (x - 0.5f) + (y - 0.5f) * (y - 0.5f));
     if (r > 0.48f) return Color(0, 0, 0, 0);

@@ -163,15 +163,6 @@ TEST_F(PanelsTest, SwitchesFlipTheirStoredValueAndSprite) {
   EXPECT_TRUE(settings->HapticsAllowed);
 }
 
-class RecordingOpener : public UrlOpenerService {
- public:
-  static inline std::vector<std::string> opened;
-  bool OpenURL(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-};
-
 TEST_F(PanelsTest, FeedbackMailCarriesTheEncodedSubjectAndTheConfiguredAddress) {
   Platform::SetUrlOpener(std::make_unique<RecordingOpener>());
   RecordingOpener::opened.clear();

@@ -47,15 +47,6 @@ TEST_F(PrivacyTest, AStoredZeroStillCountsAsAccepted) {
   EXPECT_EQ(Time::timeScale, 1);
 }
 
-class RecordingOpener : public UrlOpenerService {
- public:
-  static inline std::vector<std::string> opened;
-  bool OpenURL(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-};
-
 TEST_F(PrivacyTest, OnlyAClickOnTheLinkOpensThePolicy) {
   Platform::SetUrlOpener(std::make_unique<RecordingOpener>());
   RecordingOpener::opened.clear();

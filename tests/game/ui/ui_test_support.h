@@ -16,6 +16,17 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/panels/LevelCompletePanel.h"
 #include "game/ui/panels/PanelManager.h"
+#include "platform/services/Platform.h"
+
+// Records the links the game opens instead of opening them.
+class RecordingOpener : public UrlOpenerService {
+ public:
+  static inline std::vector<std::string> opened;
+  bool OpenURL(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+};
 
 class UiFlowTest : public PlayFlowTest {
  protected:
