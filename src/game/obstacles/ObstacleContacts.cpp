@@ -125,8 +125,10 @@ void Obstacle::OnTriggerEnter(Collider* other) {
         if (m_Rigidbody) m_Rigidbody->SetIsKinematic(true);
         if (auto* own = GetComponent<Collider>()) own->SetIsTrigger(true);
       } else if (IsAny(other, {"Player", "Enemy"})) {
+        // Switched off once this step's contacts are told, so whoever walked in still meets
+        // an armed beam: otherwise the order of the two messages would decide who survives.
         Play(SoundType::LaserHit);
-        Deactivate();
+        Invoke("Deactivate", 0.0f);
       }
       return;
     case ObstacleType::CannonBall:

@@ -169,14 +169,21 @@ TEST_F(ObstacleTest, LaserEnteredOnceLosesItsBeamsAndStopsKilling) {
   EXPECT_FLOAT_EQ(go->transform()->localScale().y, 1.0f) << "the box keeps its own";
 
   Character* boy = MakeBoy({0, -20, 0});
+  Character* later = MakeBoy({5, -20, 0});
   Frames(1);
+  // Both sides hear of the same entry, in either order: the boy who walked in dies.
   laser->OnTriggerEnter(boy->GetComponent<Collider>());
-  EXPECT_FALSE(laser->active);
   boy->OnTriggerEnter(beam->GetComponent<Collider>());
-  EXPECT_NE(boy->currState, CharacterState::Dead) << "a disarmed beam does not kill";
+  EXPECT_EQ(boy->currState, CharacterState::Dead);
   Frames(1);
+  EXPECT_FALSE(laser->active);
   EXPECT_EQ(go->transform()->childCount(), 0) << "the beams are gone";
   EXPECT_TRUE(go->activeSelf()) << "the box stays";
+  // Whatever lethal part it might still have, it is disarmed.
+  Collider* stray = Tagged("Obstacle");
+  stray->transform()->SetParent(go->transform(), false);
+  later->OnTriggerEnter(stray);
+  EXPECT_NE(later->currState, CharacterState::Dead) << "a disarmed laser does not kill";
 }
 
 TEST_F(ObstacleTest, SpikesFillerLandingInAPitBecomesFloorTheBoyLandsAndRunsOn) {
