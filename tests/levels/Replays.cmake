@@ -37,6 +37,12 @@ set(HW_LEVEL_REPLAYS
   "level18  straight        lost      20"
   "level19  solution        won       20"
   "level19  straight        lost      20"
+  "level20  solution        won       20"
+  "level20  straight        lost      20"
+  "level20  boy-first       lost      20"
+  "level21  solution        won       20"
+  "level21  straight        lost      20"
+  "level21  right-rope      lost      20"
 )
 
 set(_hw_levels_won "")
