@@ -20,6 +20,7 @@
 #include "platform/sim/ads/SimAdsConfig.h"
 #include "platform/sim/analytics/SimAnalyticsConfig.h"
 #include "app/ArgChecks.h"
+#include "app/ExploreLevel.h"
 #include "app/ShippedLevels.h"
 #include <iostream>
 #include "physics/Physics.h"
@@ -109,6 +110,16 @@ int main(int argc, char** argv) {
   app.add_option("--graph", graphFile, "Load an unlock graph file and print what becomes unlockable")
       ->check(CLI::ExistingFile);
   app.add_flag("--simulate", simulateGraph, "With --graph: unlock on the graph's timer until nothing is left");
+  ExploreOptions explore;
+  app.add_option("--explore-level", explore.levelFile,
+                 "Play random input plans on this level file and list how they end (exit 1 on a stuck run)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--plans", explore.plans, "With --explore-level: how many random plans")->check(CLI::Range(1, 1000000));
+  app.add_option("--jobs", explore.jobs, "With --explore-level: plans played at once (default: one per core)")
+      ->check(CLI::Range(1, 256));
+  app.add_option("--stop-hanging", level.stopHangingAfter,
+                 "End a level run once the boy has hung S seconds after the scripted input ran out")
+      ->check(CLI::Range(0.0, 1e6));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -140,6 +151,12 @@ int main(int argc, char** argv) {
     }
     Runner::Stop();
     return status;
+  }
+  if (!explore.levelFile.empty()) {
+    explore.seed = opt.seed;
+    explore.contentDir = opt.contentDir;
+    if (opt.seconds >= 0) explore.seconds = opt.seconds;
+    return ExploreLevel(explore, std::cout);
   }
   if (!checkLevel.empty()) {
     if (!opt.dataDir.empty()) Application::persistentDataPath = opt.dataDir;

@@ -9,11 +9,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/scene/Loader.h"
 #include "game/addons/Prefs.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/LevelManager.h"
+#include "game/review/PrivacyPolicyManager.h"
 #include "game/run/StoryState.h"
+#include "game/ui/UIManager.h"
 
 using AddOns::Prefs;
 
@@ -63,6 +67,21 @@ struct StoryWatch {
   }
 };
 
+// Ends a run whose boy still hangs a while after the scripted input ran out.
+struct HangingLimit {
+  double after = -1;
+  double inputDoneAt = -1;  // game time the input ran out
+
+  bool GaveUp(const StoryWatch& watch) {
+    if (after < 0) return false;
+    const auto* script = dynamic_cast<const ScriptedInput*>(Input::backend());
+    if (script && !script->finished()) return false;
+    if (inputDoneAt < 0) inputDoneAt = Time::timeAsDouble;
+    const auto& steps = watch.recorder.steps();
+    return !steps.empty() && steps.back().state == "Hanging" && Time::timeAsDouble - inputDoneAt >= after;
+  }
+};
+
 }  // namespace
 
 void LevelRun::AddReportField(std::string key, ReportField field) {
@@ -73,6 +92,9 @@ LevelRunResult LevelRun::Play(RunOptions run, const LevelRunOptions& options) {
   if (run.frames < 0 && run.seconds < 0) run.seconds = kDefaultSeconds;
   if (options.level > 0) Prefs::SetUserLev(options.level);
 
+  // Straight into play, as after the splash and the privacy notice.
+  UIManager::SplashShown = true;
+  PrivacyPolicyManager::skipNotice = true;
   Runner::Start(run);
   LevelManager* levels = LevelManager::Instance;
   GameManager* game = GameManager::Instance;
@@ -93,6 +115,7 @@ LevelRunResult LevelRun::Play(RunOptions run, const LevelRunOptions& options) {
   StoryWatch watch{options.story, {}, {}, {}, {}};
   const bool tail = !options.story.empty();
   double endedAt = -1;
+  HangingLimit hanging{options.stopHangingAfter};
   r.frames = Runner::RunFrames(run, [&] {
     if (!started) {  // the level is in place after the first frame
       started = true;
@@ -100,7 +123,7 @@ LevelRunResult LevelRun::Play(RunOptions run, const LevelRunOptions& options) {
       if (GameManager::Instance) GameManager::Instance->StartGame();
     }
     watch.Observe();
-    if (r.result == "running") return false;
+    if (r.result == "running") return hanging.GaveUp(watch);
     if (endedAt < 0) endedAt = Time::unscaledTimeAsDouble;
     return !tail || Time::unscaledTimeAsDouble + 1e-9 >= endedAt + kStoryTailSeconds;
   });

@@ -21,6 +21,9 @@ struct LevelRunOptions {
   std::string reportPath;
   ReplayStory story;      // what the replay says must happen (checked when not empty)
   std::string storyName;  // "level03 (solution)", for the failure line
+  // >= 0: stop once the boy has hung this long after the scripted input ran out (nothing more
+  // can cut him loose); the result stays "running".
+  double stopHangingAfter = -1;
 };
 
 struct LevelRunResult {
