@@ -132,6 +132,15 @@ TEST_F(GameScreensTest, EveryLabelFitsItsBoxAtTheSupportedWindowSizes) {
                                 std::to_string(s.w) + "x" + std::to_string(s.h);
       EXPECT_LE(layout.preferredSize.x, box.width + 0.5f) << where;
       EXPECT_LE(layout.preferredSize.y, box.height + 0.5f) << where;
+      // inside the button or card it labels
+      if (RectTransform* parent = label->rectTransform()->parentRect(); parent && parent->GetComponent<Graphic>()) {
+        Vector3 mine[4], outer[4];
+        label->rectTransform()->GetWorldCorners(mine);
+        parent->GetWorldCorners(outer);
+        EXPECT_TRUE(mine[0].x >= outer[0].x - 0.5f && mine[2].x <= outer[2].x + 0.5f && mine[0].y >= outer[0].y - 0.5f &&
+                    mine[2].y <= outer[2].y + 0.5f)
+            << where << " leaves " << parent->gameObject()->name;
+      }
       // and the box itself is on screen
       Vector3 corners[4];
       label->rectTransform()->GetWorldCorners(corners);
