@@ -156,6 +156,18 @@ TEST_F(EventsDeliveryTest, UserPropertiesGoToTheChosenServicesWithoutReadinessCh
   EXPECT_EQ(t->InstallSource(), "store");
 }
 
+TEST_F(EventsDeliveryTest, TheLogSwitchesShowEventNamesButNeverTheirParameters) {
+  std::vector<std::string> lines;
+  Debug::SetSink([&](LogType, const std::string& l) { lines.push_back(l); }, true);
+  EventsTracker* t = MakeTracker();
+  t->AdShown(AdType::Interstitial, AdCallLocation::LevelEnd, "ca-app-pub-1/2", "Admob");
+  EXPECT_TRUE(lines.empty());
+  t->SetSettings(static_cast<EventsTracker::SDKType>(3), false, true, false);
+  t->AdShown(AdType::Interstitial, AdCallLocation::LevelEnd, "ca-app-pub-1/2", "Admob");
+  Debug::ResetSink();
+  EXPECT_EQ(lines, std::vector<std::string>{"EventsTracker: adShown"});
+}
+
 TEST_F(EventsDeliveryTest, StartWaitsForTheNetworkFirebaseAndByteBrewThenSetsTheProperties) {
   Platform::SetReachability(std::make_unique<DesktopReachability>(NetworkReachability::NotReachable));
   MakeTracker();

@@ -165,6 +165,29 @@ TEST_F(AnalyticsSimsTest, ByteBrewIsReadyAfterItsDelaysAndDropsWhatCameBefore) {
   EXPECT_EQ(lines[2]["params"]["level"], "3");
 }
 
+TEST_F(AnalyticsSimsTest, ByteBrewSwitchedOffNeverComesUpAndItsKeyIsNeverWritten) {
+  SimAnalyticsConfig c;
+  c.byteBrew.gameId = "game-7";
+  c.byteBrew.sdkKey = "secret-key-123";
+  c.byteBrew.initDelay = 0;
+  SimAnalyticsConfig::SetCurrent(c);
+  AnalyticsServices::ByteBrew().InitializeByteBrew();
+  Frames(2);
+  AnalyticsServices::ByteBrew().NewCustomEvent("levelStart", nullptr);
+  std::ifstream in(dir_ / "data" / "bytebrew.jsonl");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("game-7"), std::string::npos);
+  EXPECT_EQ(text.find("secret-key-123"), std::string::npos);
+
+  AnalyticsServices::ResetServices();
+  c.byteBrew.enabled = false;
+  SimAnalyticsConfig::SetCurrent(c);
+  AnalyticsServices::ByteBrew().InitializeByteBrew();
+  Frames(120);
+  EXPECT_FALSE(AnalyticsServices::ByteBrew().IsInitialized());
+  EXPECT_FALSE(AnalyticsServices::ByteBrew().IsFinishedInitialization());
+}
+
 TEST_F(AnalyticsSimsTest, FirebaseAnswersItsDependencyCheckLaterWithTheConfiguredStatus) {
   struct Case {
     FirebaseDependencyStatus status;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/Debug.h"
 #include "engine/data/Reflect.h"
 #include "game/monetization/ads/FirebaseManager.h"
 #include "game/monetization/events/ArgumentOutOfRange.h"
@@ -155,9 +156,16 @@ std::int32_t EventsTracker::offerShownCountOf(PurchasableGameItemType offerType)
              : 0;
 }
 
+void EventsTracker::ShowEventLog(const std::string& name) const {
+  // Names only: parameters can carry ad-unit ids, which stay off the console.
+  if (_showLogsOnDevice) Debug::Log("EventsTracker: " + name);
+  if (_showLogsOnAndroidToast) Platform::ShowToast("Event: " + name);
+}
+
 void EventsTracker::TrackEvent(std::string_view eventName) {
   EventLog::Append("event", eventName, nullptr);
   const std::string name(eventName);
+  ShowEventLog(name);
   if (LogOnByteBrew() && AnalyticsServices::ByteBrew().IsInitialized())
     AnalyticsServices::ByteBrew().NewCustomEvent(name, nullptr);
   if (LogOnGoogleAnalytics() && FirebaseManager::IsInitialized)
@@ -167,6 +175,7 @@ void EventsTracker::TrackEvent(std::string_view eventName) {
 void EventsTracker::TrackEvent(std::string_view eventName, const EventParameters& parameters) {
   EventLog::Append("event", eventName, &parameters);
   const std::string name(eventName);
+  ShowEventLog(name);
   if (LogOnByteBrew() && AnalyticsServices::ByteBrew().IsInitialized()) {
     const AnalyticsParams params = ToServiceParams(parameters);
     AnalyticsServices::ByteBrew().NewCustomEvent(name, &params);

@@ -108,6 +108,7 @@ class EventsTracker : public Component {
 
  private:
   IEnumerator StartRoutine();
+  void ShowEventLog(const std::string& name) const;
   std::int32_t Level() const;
   std::int32_t Cash() const;
   void SaveCounters() const;

@@ -23,11 +23,14 @@ SimByteBrew::SimByteBrew(SimAnalyticsConfig config, std::shared_ptr<AnalyticsCol
     : config_(std::move(config)), log_("bytebrew", std::move(collector)) {}
 
 void SimByteBrew::InitializeByteBrew() {
-  if (started_) return;
+  // Switched off in its settings, the library never comes up.
+  if (started_ || !config_.byteBrew.enabled) return;
   started_ = true;
   initialisedAt_ = clock_.now() + config_.byteBrew.initDelay;
   finishedAt_ = initialisedAt_ + config_.byteBrew.finishDelay;
-  log_.Write(log_.Record("initialize", ""));
+  auto r = log_.Record("initialize", "");
+  r["gameId"] = config_.byteBrew.gameId;
+  log_.Write(r);
 }
 
 bool SimByteBrew::IsInitialized() const { return started_ && clock_.now() + 1e-9 >= initialisedAt_; }

@@ -16,7 +16,10 @@ void SimAnalyticsConfig::Collector::Reflect(Reflector<Collector>& r) {
       .Field("timeoutSeconds", &Collector::timeoutSeconds);
 }
 void SimAnalyticsConfig::ByteBrew::Reflect(Reflector<ByteBrew>& r) {
-  r.Field("initDelay", &ByteBrew::initDelay)
+  r.Field("enabled", &ByteBrew::enabled)
+      .Field("gameId", &ByteBrew::gameId)
+      .Field("sdkKey", &ByteBrew::sdkKey)
+      .Field("initDelay", &ByteBrew::initDelay)
       .Field("finishDelay", &ByteBrew::finishDelay)
       .Field("remoteConfigDelay", &ByteBrew::remoteConfigDelay)
       .Field("remoteConfigFile", &ByteBrew::remoteConfigFile);

@@ -25,6 +25,10 @@ struct SimAnalyticsConfig {
     static void Reflect(Reflector<Collector>& r);
   };
   struct ByteBrew {
+    // The service's own settings (authored; the key is never logged).
+    bool enabled = true;
+    std::string gameId;
+    std::string sdkKey;
     double initDelay = 1.0;             // seconds of real time from start to "initialised"
     double finishDelay = 1.0;           // and from there to "finished initialisation"
     double remoteConfigDelay = 0.5;     // from a registration to its callback
