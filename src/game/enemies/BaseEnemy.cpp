@@ -9,6 +9,7 @@
 #include "game/enemies/PatrollingPosTrigg.h"
 #include "game/obstacles/Obstacle.h"
 #include "game/player/BezierPath.h"
+#include "game/run/StoryState.h"
 #include "game/sound/SoundManager.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"
@@ -22,6 +23,11 @@ std::string HitName(const RaycastHit& hit) { return hit.collider ? hit.collider-
 
 // The sweep's hit counts as a target unless it is untagged.
 bool Tagged(const RaycastHit& hit) { return hit.collider && !hit.collider->CompareTag("Untagged"); }
+
+// Replays read an enemy's end state by name; a dead one reads "Dead" whatever state it died in.
+const bool kInStory = StoryState::Register<BaseEnemy>([](const BaseEnemy& e) {
+  return e.isDead ? std::string("Dead") : EnumName(e.currEnemyState);
+});
 
 }  // namespace
 

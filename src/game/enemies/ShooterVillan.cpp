@@ -3,6 +3,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/enemies/DebugLines.h"
+#include "game/run/StoryState.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 #include "physics/Rigidbody.h"
@@ -15,6 +16,11 @@ void ShooterVillan::Reflect(Reflector<ShooterVillan>& r) {
       .Method("PlayShoot", &ShooterVillan::PlayShoot);
 }
 HW_REGISTER_COMPONENT(ShooterVillan)
+
+namespace {
+const bool kInStory =
+    StoryState::Register<ShooterVillan>([](const ShooterVillan& s) { return s.IsShootDone ? "Fired" : "Watching"; });
+}  // namespace
 
 void ShooterVillan::Update() {
   if (IsShootDone) return;
