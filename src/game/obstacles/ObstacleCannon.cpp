@@ -5,7 +5,6 @@
 #include "game/obstacles/Obstacle.h"
 #include "game/player/Character.h"
 #include "physics/Collider.h"
-#include "physics/ForceMode.h"
 #include "physics/Physics.h"
 #include "physics/Rigidbody.h"
 
@@ -58,7 +57,10 @@ void Obstacle::CannonFire() {
                kEffectSeconds);
     if (cannonBallPrefab) {
       GameObject* ball = Instantiate(cannonBallPrefab, muzzle, Quaternion::identity);
-      if (auto* body = ball->GetComponent<Rigidbody>()) body->AddForce(forward * fireForce, ForceMode::Impulse);
+      // The impulse as the change of speed it gives a ball at rest: a body that has not been
+      // through a physics step yet loses impulses given to it.
+      if (auto* body = ball->GetComponent<Rigidbody>(); body && body->mass() > 0)
+        body->SetVelocity(body->velocity() + forward * (fireForce / body->mass()));
     }
   }
   canFire = false;

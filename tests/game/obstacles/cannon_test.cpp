@@ -62,6 +62,24 @@ TEST_F(CannonTest, FirstCooldownIsTheConfiguredOneThenOneSecond) {
   EXPECT_TRUE(Named("CannonFlash")) << "with a muzzle flash";
 }
 
+TEST_F(CannonTest, TheBallLeavesAlongTheBarrelWithTheFireForce) {
+  Obstacle* cannon = MakeCannon(1);
+  cannon->fireForce = 9;
+  cannon->transform()->SetRotation(Quaternion::Euler(0, 180, 0));  // aiming along -x
+  Target<Character>("Player", "Player")->transform()->SetPosition({-30, 3, 0});
+  Frames(1);
+  const float muzzle = cannon->ShootPoint->position().x;  // before the barrel recoils
+  Frames(16);  // seen at once, shot 0.15 s later, then a few steps of flight
+  Obstacle* ball = nullptr;
+  for (Obstacle* o : Object::FindObjectsOfType<Obstacle>())
+    if (o->obstacleType == ObstacleType::CannonBall) ball = o;
+  ASSERT_TRUE(ball);
+  const Vector3 v = ball->GetComponent<Rigidbody>()->velocity();
+  EXPECT_NEAR(v.x, -9.0f, 0.05f);
+  EXPECT_NEAR(v.y, 0.0f, 0.05f);
+  EXPECT_LT(ball->transform()->position().x, muzzle - 0.4f) << "it flies";
+}
+
 TEST_F(CannonTest, ShootsOnlyAtTheLivingBoyAndLivingGunmen) {
   enum Kind { kBoy, kGunman, kBear, kCrate, kNothing };
   struct Case {
