@@ -4,6 +4,8 @@
 # points; each runs as its own test, so `ctest -j` plays them in parallel.
 set(HW_REPLAY_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(HW_REPLAY_WORK "${CMAKE_CURRENT_BINARY_DIR}/level-replays")
+# Random plans per level in CI (`hangwick --explore-level`); a few dozen keep the sanitizer build quick.
+set(HW_EXPLORE_PLANS 24 CACHE STRING "random plans per level in the explore tests")
 
 #  level   line            expected  seconds
 set(HW_LEVEL_REPLAYS
@@ -14,6 +16,7 @@ set(HW_LEVEL_REPLAYS
   "level02  fly-off         lost      20"
   "level03  solution        won       20"
   "level03  near-first      lost      20"
+  "level03  edge-across     won       20"
   "level04  solution        won       25"
   "level04  one-rope        hanging   10"
   "level05  solution        won       20"
@@ -24,12 +27,16 @@ set(HW_LEVEL_REPLAYS
   "level07  boy-first       lost      20"
   "level08  solution        won       20"
   "level08  near-first      lost      20"
+  "level08  edge-across     won       20"
+  "level08  slow-diagonal   won       20"
   "level09  solution        won       25"
   "level09  no-crate        lost      20"
   "level09  swinging-back   lost      20"
+  "level09  edge-slip       lost      20"
   "level10  solution        won       25"
   "level10  no-crate        lost      20"
   "level10  near-first      lost      20"
+  "level10  edge-across     won       20"
   "level11  solution        won       14"
   "level11  straight        lost      10"
   "level12  solution        won       14"
@@ -96,4 +103,9 @@ foreach(file IN LISTS _hw_shipped_levels)
   endif()
   add_test(NAME levels.check.${level} COMMAND hangwick --check-level ${file} --content-dir ${HW_CONTENT_DIR})
   set_tests_properties(levels.check.${level} PROPERTIES LABELS "levels")
+  # Random play must always end: a plan that leaves the boy neither winning nor losing fails.
+  add_test(NAME levels.explore.${level}
+           COMMAND hangwick --explore-level ${file} --content-dir ${HW_CONTENT_DIR} --plans ${HW_EXPLORE_PLANS}
+                   --seed 1 --jobs 2 --seconds 30)
+  set_tests_properties(levels.explore.${level} PROPERTIES LABELS "levels" TIMEOUT 900)
 endforeach()

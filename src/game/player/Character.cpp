@@ -163,13 +163,25 @@ void Character::ChangeCharacterState(CharacterState newState) {
 
 bool Character::IsAboutToLand() {
   RaycastHit hit;
-  if (!Physics::Raycast(transform()->position(), Vector3::down, hit, landingDistance, groundLayer)) return false;
+  if (!Physics::Raycast(transform()->position(), Vector3::down, hit, landingDistance, groundLayer))
+    return GroundUnderFeet(landingDistance);
   Debug::Log("Ray hit: " + (hit.collider ? hit.collider->gameObject()->name : std::string()));
   return true;
 }
 
 bool Character::IsLanded() {
-  return Physics::Raycast(transform()->position(), Vector3::down, groundDistance, groundLayer);
+  return Physics::Raycast(transform()->position(), Vector3::down, groundDistance, groundLayer) ||
+         GroundUnderFeet(groundDistance);
+}
+
+// A boy who comes to rest with his middle over an edge still stands on the ground with one foot;
+// the middle ray alone would leave him falling or landing for ever. The feet reach as far down
+// as the middle ray, from a little higher so a foot already on the ground still sees it.
+bool Character::GroundUnderFeet(float distance) {
+  const Vector3 raised = transform()->position() + Vector3::up * kFootRise;
+  for (const float side : {-kFootSpan, kFootSpan})
+    if (Physics::Raycast(raised + Vector3::right * side, Vector3::down, distance + kFootRise, groundLayer)) return true;
+  return false;
 }
 
 bool Character::CanFall() {

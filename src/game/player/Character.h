@@ -42,6 +42,8 @@ class Character : public Component {
   std::vector<Ref<GameObject>> characterSkins;
 
   static constexpr float kLandingSeconds = 0.8f;
+  static constexpr float kFootSpan = 0.25f;  // feet to either side of his middle, along world x
+  static constexpr float kFootRise = 0.2f;
 
   static void Reflect(Reflector<Character>& r);
   void Start() override;
@@ -68,6 +70,7 @@ class Character : public Component {
   void ReplaceHingeJoint(TQRope::TQRope* prevRope, TQRope::TQRope* newRope);
 
  private:
+  bool GroundUnderFeet(float distance);
   IEnumerator WinSounds();
   void ShowSelectedSkin();
   void StartBubble();

@@ -145,7 +145,9 @@ std::string ExploreTally::Text(const std::string& level) const {
     if (o == ExploreOutcome::Failed && count(o) == 0) continue;
     out += fmt::format("  {:<8} {:>5}  {:5.1f} %\n", OutcomeName(o), count(o), percent(count(o), total_));
   }
-  for (const std::string& p : problems_) out += p + "\n";
+  constexpr size_t kListed = 20;  // enough to reproduce; the rest are counted
+  for (size_t i = 0; i < problems_.size() && i < kListed; ++i) out += problems_[i] + "\n";
+  if (problems_.size() > kListed) out += fmt::format("  ... and {} more\n", problems_.size() - kListed);
   out += fmt::format("  single straight swipes that win: {} of {} ({:.1f} %)\n", single_.won, single_.plans,
                      percent(single_.won, single_.plans));
   out += fmt::format("  swipes across the screen that win: {} of {}\n", across_.won, across_.plans);
