@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -45,7 +46,12 @@ constexpr double kSwingFrom = 0.5;      // the hanging boy's swing, measured fro
 constexpr double kSwingTo = 2.5;        // ... to here
 constexpr double kSettleFor = 15.0;     // then left alone this long
 constexpr int kSettledFrames = 120;
-constexpr int kRepetitions = 5;
+// Repetitions of every benchmark; HW_BENCH_REPETITIONS overrides (1 for a quick look).
+int Repetitions() {
+  const char* env = std::getenv("HW_BENCH_REPETITIONS");
+  const int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : 5;
+}
 
 const fs::path kContent = HW_DEFAULT_CONTENT_DIR;
 const fs::path kReplays = kContent.parent_path() / "tests" / "levels";
@@ -263,7 +269,7 @@ void PrintSummary() {
   std::fprintf(stderr,
                "\nmedians of %d runs   frame = simulation + game logic per 60 Hz frame over the whole solution replay\n"
                "%-8s %9s %9s %6s  %6s %6s %7s  %4s   %9s %9s %6s\n",
-               kRepetitions, "level", "frame us", "bullet us", "ratio", "peak %", "mean %", "cut %", "won", "swing us",
+               Repetitions(), "level", "frame us", "bullet us", "ratio", "peak %", "mean %", "cut %", "won", "swing us",
                "settled", "ratio");
   double frames = 0, bullets = 0;
   for (const auto& [level, runs] : Replays()) {
@@ -296,16 +302,12 @@ void PrintSummary() {
 int main(int argc, char** argv) {
   Debug::logEnabled = false;  // the game switches it off too; lines would drown the table
   for (const std::string& level : ShippedLevels()) {
-    benchmark::RegisterBenchmark(("BM_Replay/" + level).c_str(), BM_Replay, level)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(kRepetitions)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("BM_Hang/" + level).c_str(), BM_Hang, level)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(kRepetitions)
-        ->Unit(benchmark::kMicrosecond);
+    for (auto [name, fn] : {std::pair{"BM_Replay/", &BM_Replay}, std::pair{"BM_Hang/", &BM_Hang}})
+      benchmark::RegisterBenchmark((name + level).c_str(), fn, level)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Repetitions(Repetitions())
+          ->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

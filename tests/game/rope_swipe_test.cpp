@@ -2,6 +2,7 @@
 // crosses it, and the lower part falls with the weight tied to its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/LineRenderer.h"
@@ -67,6 +68,42 @@ TEST_F(RopeSwipeTest, SwipeCutsTheRopeAndTheLowerPartFalls) {
   for (auto& piece : rope->pieces) EXPECT_GT(piece->position().y, 1.5f);
   EXPECT_EQ(rope->m_LineRenderer->positionCount(), static_cast<int>(upper) + 2);
   EXPECT_EQ(part->m_LineRenderer->positionCount(), static_cast<int>(part->pieces.size()) + 2);
+}
+
+// A rope hanging plumb, cut by a swipe: the cut-off part must land limp and lie on the ground,
+// not fall perfectly straight and stand on its end like a pole.
+TEST_F(RopeSwipeTest, PlumbRopeCutBySwipeLiesDownWhereItLands) {
+  Write("levels/plumb.json", R"({"name": "PlumbLevel", "children": [
+    {"name": "Ground", "tag": "Ground", "layer": "Ground", "position": [0, -3, 0],
+     "components": [{"type": "BoxCollider", "size": [20, 1, 4]}]},
+    {"template": "rope_line", "name": "Rope", "position": [0, 3, 0],
+     "override": {".": {"TQRopeLineRenderer": {"length": 20}}, "EndPoint": {"position": [0, -2.4, 0]}}}]})");
+  LoadGame("", R"({"template": "levels/plumb"})");
+  Frames(1);
+  GameManager::Instance->StartGame();
+  Frames(60);
+  ScriptedInput::worldToScreen = [](const Vector3& w) {
+    const Vector3 s = Camera::main()->WorldToScreenPoint(w);
+    return Vector2(s.x, s.y);
+  };
+  Input::SetBackend(ScriptedInput::FromText(
+      R"({"events": [{"t": 0.05, "type": "swipe", "from": [-1, 2.3, 0], "to": [1, 2.3, 0], "duration": 0.1}]})",
+      "swipe.json"));
+  Frames(30);
+  ASSERT_EQ(GameManager::Instance->ropes.size(), 1u);
+  TQRopeLineRenderer* part = GameManager::Instance->ropes.front();
+  ASSERT_TRUE(part);
+  ASSERT_GE(part->pieces.size(), 12u);
+  const float length = static_cast<float>(part->pieces.size()) * part->distance;
+
+  Frames(150);  // it lands a second after the cut
+  float low = 1e9f, high = -1e9f;
+  for (auto& piece : part->pieces) {
+    low = std::min(low, piece->position().y);
+    high = std::max(high, piece->position().y);
+  }
+  EXPECT_LT(high, -1.5f) << "it has come down";
+  EXPECT_LT(high - low, 0.3f * length) << "it stands " << high - low << " of its " << length << " high";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/sound/SoundManager.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"
+#include "physics/Rigidbody.h"
 
 using AddOns::Prefs;
 using VantorelMonetization::EventsTracking::EventsTracker;
@@ -68,6 +69,7 @@ void TQCutter::Update() {
     // physics world is brought up to date once instead of after every cut. A cut adds no
     // rope collider and moves no segment, so the samples hit what they would have hit.
     deferCuts_ = true;
+    swipeDirection_ = SwipeDirection(delta);
     if (distance > minDistanceForRaycast) {
       // A fast move is filled in every 5 pixels so no rope slips between two frames' samples.
       const Vector3 dir = distance > 1e-5f ? delta / distance : Vector3::zero;
@@ -111,20 +113,32 @@ void TQCutter::BoxCast(Vector3 currentMousePosition) {
 }
 
 void TQCutter::CutPendingHits() {
-  for (std::size_t i = 0; i < pendingHits_.size() && isCutting; ++i) CutAt(pendingHits_[i].get());
+  for (std::size_t i = 0; i < pendingHits_.size() && isCutting; ++i) {
+    // The blade carries the freed end along a little. A chain hanging plumb would otherwise
+    // fall perfectly straight and stand on its end like a pole when it lands.
+    if (TQRopePiece* freed = CutAt(pendingHits_[i].get()); freed && freed->rb)
+      freed->rb->SetVelocity(freed->rb->velocity() + swipeDirection_ * kCutNudge);
+  }
   pendingHits_.clear();
 }
 
-void TQCutter::CutAt(Collider* collider) {
-  if (!collider || !collider->CompareTag("Rope")) return;
+Vector3 TQCutter::SwipeDirection(const Vector3& screenDelta) {
+  Camera* cam = Camera::main();
+  if (!cam || screenDelta.sqrMagnitude() < 1e-6f) return Vector3::zero;
+  const Transform* t = cam->transform();
+  return (t->right() * screenDelta.x + t->up() * screenDelta.y).normalized();
+}
+
+TQRopePiece* TQCutter::CutAt(Collider* collider) {
+  if (!collider || !collider->CompareTag("Rope")) return nullptr;
   Transform* segment = collider->transform();
   Transform* parent = segment->parent();
   TQRope* rope = parent ? parent->GetComponent<TQRope>() : nullptr;
-  if (!rope) return;
+  if (!rope) return nullptr;
   TQRopePiece* piece = collider->GetComponent<TQRopePiece>();
-  if (!piece || piece->IsCut) return;
+  if (!piece || piece->IsCut) return nullptr;
   const Vector3 at = segment->position();
-  if (!(Vector3::Distance(at, lastcutPos) > kMinCutSpacing)) return;
+  if (!(Vector3::Distance(at, lastcutPos) > kMinCutSpacing)) return nullptr;
 
   if (SoundManager* sound = SoundManager::Instance) sound->PlaySound(SoundType::CutSound);
   firstCut = true;
@@ -135,11 +149,13 @@ void TQCutter::CutAt(Collider* collider) {
   }
   lastcutPos = at;
   rope->Cut(segment);
+  TQRopePiece* freed = piece->IsCut ? piece : nullptr;
   const int level = Prefs::UserLev();
   if (level >= 1 && level <= 3) {
     if (EventsTracker* tracker = EventsTracker::Instance)
       tracker->TrackTutorialStepStatus(Prefs::StageId(), TutorialStepType::InProgress, level);
   }
+  return freed;
 }
 
 }  // namespace TQRope

@@ -14,6 +14,8 @@ class Reflector;
 
 namespace TQRope {
 
+class TQRopePiece;
+
 class TQCutter : public Component {
  public:
   static constexpr float kSampleStep = 5.0f;       // pixels between samples on a fast move
@@ -22,6 +24,7 @@ class TQCutter : public Component {
   static constexpr float kMinCutSpacing = 0.5f;    // world units between consecutive cuts
   static constexpr float kTrailDepth = 10.0f;      // along the camera ray
   static constexpr float kTrailLinger = 0.2f;      // seconds after release
+  static constexpr float kCutNudge = 0.9f;         // m/s given to a freed end along the swipe
 
   LayerMask ropeLayer;
   Ref<GameObject> trailPrefab;
@@ -44,10 +47,13 @@ class TQCutter : public Component {
   virtual void BoxCast(Vector3 currentMousePosition);
 
  private:
-  void CutAt(Collider* hit);
+  // The cut a hit leads to; returns the segment it freed, if the rope was cut there.
+  TQRopePiece* CutAt(Collider* hit);
   void CutPendingHits();
+  static Vector3 SwipeDirection(const Vector3& screenDelta);
 
   bool deferCuts_ = false;
+  Vector3 swipeDirection_;  // world direction of this frame's pointer move
   std::vector<Ref<Collider>> pendingHits_;
 };
 
