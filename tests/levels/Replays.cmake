@@ -65,6 +65,10 @@ set(HW_LEVEL_REPLAYS
   "level21  solution        won       20"
   "level21  straight        lost      20"
   "level21  right-rope      lost      20"
+  "level22  solution        won       20"
+  "level22  straight        lost      20"
+  "level23  solution        won       20"
+  "level23  boy-first       lost      20"
 )
 
 set(_hw_levels_won "")
