@@ -43,14 +43,19 @@ void Paint(const char* name, int w, int h, const std::function<Color(float, floa
   t->wrapMode = TextureWrapMode::Clamp;
 }
 
+// Five points, straight edges: even-odd test against the ten corners.
 bool InStar(float x, float y, float outer, float inner) {
-  const float dx = x - 0.5f, dy = y - 0.5f;
-  const float r = std::sqrt(dx * dx + dy * dy);
-  float a = std::atan2(dx, dy);  // 0 at the top
-  const float sector = 2 * 3.14159265f / 5;
-  a = std::fmod(a + 10 * sector, sector) - sector / 2;  // -half..half around a point
-  const float t = std::fabs(a) / (sector / 2);           // 0 at a point, 1 between points
-  return r <= outer + (inner - outer) * t;
+  float vx[10], vy[10];
+  for (int k = 0; k < 10; ++k) {
+    const float a = 3.14159265f * k / 5;
+    const float r = k % 2 ? inner : outer;
+    vx[k] = 0.5f + r * std::sin(a);
+    vy[k] = 0.5f + r * std::cos(a);
+  }
+  bool in = false;
+  for (int k = 0, l = 9; k < 10; l = k++)
+    if ((vy[k] > y) != (vy[l] > y) && x < (vx[l] - vx[k]) * (y - vy[k]) / (vy[l] - vy[k]) + vx[k]) in = !in;
+  return in;
 }
 
 bool InRoundedRect(float x, float y, float w, float h, float radius) {
@@ -81,12 +86,12 @@ void UiArt::Make() {
     return mark ? Color(0.95f, 0.68f, 0.1f, 1) : Color(1.0f, 0.83f, 0.2f, 1);
   });
   Paint("ui_star", 96, 96, [](float x, float y) {
-    if (!InStar(x, y, 0.48f, 0.2f)) return Color(0, 0, 0, 0);
-    return InStar(x, y, 0.38f, 0.15f) ? Color(1.0f, 0.8f, 0.15f, 1) : Color(0.9f, 0.55f, 0.05f, 1);
+    if (!InStar(x, y, 0.48f, 0.21f)) return Color(0, 0, 0, 0);
+    return InStar(x, y, 0.4f, 0.165f) ? Color(1.0f, 0.8f, 0.15f, 1) : Color(0.9f, 0.55f, 0.05f, 1);
   });
   Paint("ui_star_empty", 96, 96, [](float x, float y) {
-    if (!InStar(x, y, 0.48f, 0.2f)) return Color(0, 0, 0, 0);
-    return InStar(x, y, 0.38f, 0.15f) ? Color(0.82f, 0.85f, 0.9f, 1) : Color(0.55f, 0.6f, 0.68f, 1);
+    if (!InStar(x, y, 0.48f, 0.21f)) return Color(0, 0, 0, 0);
+    return InStar(x, y, 0.4f, 0.165f) ? Color(0.82f, 0.85f, 0.9f, 1) : Color(0.55f, 0.6f, 0.68f, 1);
   });
   auto toggle = [](bool on) {
     return [on](float x, float y) {
