@@ -69,6 +69,7 @@ set(HW_LEVEL_REPLAYS
   "level22  straight        lost      20"
   "level23  solution        won       20"
   "level23  boy-first       lost      20"
+  "level23  straight        lost      20"
 )
 
 set(_hw_levels_won "")
