@@ -74,4 +74,24 @@ TEST_F(EnemyTemplateTest, TheGunmanShootsTheBoyAndTheShooterOnlyOnce) {
   EXPECT_TRUE(v->m_Animator->GetBool("IsShooting"));
 }
 
+TEST_F(EnemyTemplateTest, AGunmanWalkingIntoAPatrolVolumeTakesItsRoute) {
+  MakeGroundSpan(-20, 20);
+  GameObject* a = GameObject::Create("A");
+  a->transform()->SetPosition({-4, 0, 0});
+  GameObject* b = GameObject::Create("B");
+  b->transform()->SetPosition({4, 0, 0});
+  GameObject* volume = Object::Instantiate(Templates::Get("patrol_volume"), {3, 0, 0}, Quaternion::identity);
+  volume->GetComponent<PatrollingPosTrigg>()->patrollingPositions = {a->transform(), b->transform()};
+  GameObject* go = Object::Instantiate(Templates::Get("gunman"), {0, 0, 0}, Quaternion::identity);
+  auto* v = go->GetComponent<Villan>();
+  v->targetLayer = 0;
+  Frames(2, kFrame);
+  EXPECT_FALSE(v->isPatrolling);
+  go->transform()->SetPosition({3, 0, 0});  // carried into the volume
+  Frames(2, kFrame);
+  EXPECT_TRUE(v->isPatrolling);
+  EXPECT_EQ(v->targetPatrolPoint.get(), a->transform());
+  EXPECT_EQ(v->currEnemyState, EnemyState::Idle) << "walking starts after a landing";
+}
+
 }  // namespace
