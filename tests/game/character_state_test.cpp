@@ -352,4 +352,138 @@ TEST_F(CharacterStateTest, AJumperWhileHangingSetsJumpingAndMakesHimKinematic) {
   EXPECT_TRUE(boy->characterAnimController->GetBool("IsFalling"));
 }
 
+TEST_F(CharacterStateTest, AWinDuringAJumpStaysAWinAndLaterJumpersAreIgnored) {
+  MakeGround(0);
+  Character* boy = MakeBoy({0, 0.05f, 0});
+  auto* movement = boy->GetComponent<CharacterMovement>();
+  for (float x : {0.0f, 1.0f, 2.0f}) {
+    GameObject* p = GameObject::Create("JumpPoint");
+    p->transform()->SetPosition(Vector3(x, x == 1.0f ? 1.5f : 0.5f, 0));
+    movement->jumpPoints.push_back(p->transform());
+  }
+  Frames(1, kFrame);
+  boy->OnTriggerEnter(Touching(boy, "Jumper", true));
+  ASSERT_EQ(boy->currState, CharacterState::Jumping);
+  Frames(5, kFrame);
+  boy->PlayerWon();  // the final destination met in the air
+  std::vector<CharacterState> seen;
+  boy->OnCharacterStateChanged.Add([&] { seen.push_back(boy->currState); });
+  for (int i = 0; i < 240 && movement->isJumping; ++i) Frames(1, kFrame);
+  ASSERT_FALSE(movement->isJumping) << "the jump ran to its end";
+  Frames(60, kFrame);
+
+  EXPECT_EQ(boy->currState, CharacterState::Happy);
+  EXPECT_TRUE(seen.empty()) << "nothing follows the win";
+  EXPECT_FALSE(boy->m_Rigidbody->isKinematic()) << "he drops to the ground from the jump's end";
+  boy->OnTriggerEnter(Touching(boy, "Jumper", true));
+  EXPECT_EQ(boy->currState, CharacterState::Happy);
+  EXPECT_FALSE(movement->isJumping);
+}
+
+// Where his rays find the ground: a box whose top is at y 0 and whose right edge is at x 6.
+struct RayCase {
+  const char* what;
+  float x, y;
+  bool aboutToLand, landed, canFall;
+};
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.what; }
+
+class CharacterRayTest : public CharacterStateTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(CharacterRayTest, GroundUnderHisMiddleOrAFoot) {
+  const RayCase& c = GetParam();
+  MakeGround(0, 6);
+  Character* boy = MakeBoy({c.x, c.y, 0});
+  boy->m_Rigidbody->SetIsKinematic(true);
+  Frames(1, kFrame);  // the ground's collider is in the world
+  boy->transform()->SetPosition({c.x, c.y, 0});
+  ASSERT_FLOAT_EQ(boy->landingDistance, 1.0f);
+  ASSERT_FLOAT_EQ(boy->groundDistance, 0.3f);
+  EXPECT_EQ(boy->IsAboutToLand(), c.aboutToLand);
+  EXPECT_EQ(boy->IsLanded(), c.landed);
+  EXPECT_EQ(boy->CanFall(), c.canFall);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edge, CharacterRayTest,
+    ::testing::Values(RayCase{"standing_in_the_middle", 3, 0.05f, true, true, false},
+                      RayCase{"half_a_metre_up", 3, 0.5f, true, false, false},
+                      RayCase{"high_above", 3, 2.5f, false, false, true},
+                      // his middle over the edge, a foot still on the ground: he stands
+                      RayCase{"middle_past_the_edge", 6.15f, 0.05f, true, true, false},
+                      // one of the two running rays still on the ground: he runs on
+                      RayCase{"one_running_ray_on_the_ground", 6.3f, 0.05f, false, false, false},
+                      RayCase{"both_sides_past_the_edge", 6.5f, 0.05f, false, false, true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(CharacterStateTest, AtRestWithHisMiddleOverAnEdgeHeStillRunsOn) {
+  MakeGround(0, 6);
+  Character* boy = MakeBoy({6.12f, 0.6f, 0});
+  Frames(1, kFrame);
+  ASSERT_EQ(boy->currState, CharacterState::Falling);
+  for (int i = 0; i < 300 && boy->currState != CharacterState::Running; ++i) Frames(1, kFrame);
+  EXPECT_EQ(boy->currState, CharacterState::Running) << "at x " << boy->transform()->position().x;
+}
+
+TEST_F(CharacterStateTest, RunningOffTheEdgeHeFallsWithAPushDown) {
+  MakeGround(0, 6);
+  Character* boy = MakeBoy({3, 0.05f, 0});
+  for (int i = 0; i < 120 && boy->currState != CharacterState::Running; ++i) Frames(1, kFrame);
+  ASSERT_EQ(boy->currState, CharacterState::Running);
+  boy->m_Rigidbody->SetIsKinematic(true);
+  boy->transform()->SetPosition({6.6f, 0.05f, 0});
+  Frames(1, kFrame);
+
+  EXPECT_EQ(boy->currState, CharacterState::Falling);
+  EXPECT_FALSE(boy->m_Rigidbody->isKinematic());
+  // The impulse of 5 on a body of 1 is 5 units per second at once, before gravity adds more.
+  EXPECT_LT(boy->m_Rigidbody->velocity().y, -4.9f);
+  EXPECT_GT(boy->m_Rigidbody->velocity().y, -5.0f - 9.81f * 2 * static_cast<float>(kFrame));
+}
+
+TEST_F(CharacterStateTest, WobbleRisesAndFallsInPointFourSeconds) {
+  Character* boy = Hanging();
+  ASSERT_FLOAT_EQ(boy->wobbleSpeed, 5);
+  for (const auto& [t, mass] : std::vector<std::pair<float, float>>{
+           {0.0f, 0.9f}, {0.1f, 0.95f}, {0.2f, 1.0f}, {0.3f, 0.95f}, {0.4f, 0.9f}, {0.5f, 0.95f}}) {
+    Time::time = t;
+    boy->Wobble();
+    EXPECT_NEAR(boy->m_Rigidbody->mass(), mass, 1e-4f) << "at " << t << " s";
+  }
+}
+
+TEST_F(CharacterStateTest, LandingRunningAndTheDoorEachPlayTheirSound) {
+  MakeGround(0);
+  Quiet();
+  Character* boy = MakeBoy({0, 0.6f, 0});
+  bool landing = false, running = false;
+  for (int i = 0; i < 120 && boy->currState != CharacterState::Running; ++i) {
+    const CharacterState before = boy->currState;
+    Frames(1, kFrame);
+    if (before == CharacterState::Falling && boy->currState == CharacterState::Landing) landing = Playing("Landing");
+    if (before == CharacterState::Landing && boy->currState == CharacterState::Running) running = Playing("Running");
+  }
+  EXPECT_TRUE(landing);
+  EXPECT_TRUE(running);
+  EXPECT_FALSE(Playing("DoorOpen"));
+  boy->OnTriggerEnter(Touching(boy, "DoorDestPoint", true));
+  EXPECT_TRUE(Playing("DoorOpen"));
+}
+
+TEST_F(CharacterStateTest, OnlyGroundOnTheGroundLayerTakesTheKnotOff) {
+  for (const bool groundLayer : {false, true}) {
+    SCOPED_TRACE(groundLayer ? "on the Ground layer" : "on another layer");
+    World::Reset();
+    LoadGame(SoundScene());
+    Character* boy = Hanging();
+    ASSERT_TRUE(boy->tiedRope);
+    Collider* ground = Touching(boy, "Ground", false);
+    if (groundLayer) ground->gameObject()->layer = LayerMask::NameToLayer("Ground");
+    Collide(boy, ground);
+    Frames(1, kFrame);
+    EXPECT_EQ(static_cast<bool>(boy->tiedRope), !groundLayer);
+    EXPECT_TRUE(boy->GetComponents<HingeJoint>().empty()) << "any ground frees him from his ropes";
+  }
+}
+
 }  // namespace
