@@ -66,14 +66,14 @@ EnemyRig::Pose EnemyRig::Evaluate(const std::string& motion, float seconds, floa
     const float breath = Wave(seconds / 2.0f);
     p.body = {2 * breath, 0, 0};
     p.head = {0, 25 * Wave(seconds / 4.0f), 0};  // keeps watch
-    p.armR = {-70, 0, 0};                          // gun held ready
-    p.armL = {-45, 0, -15};
+    p.armR = {70, 0, 0};  // gun held ready
+    p.armL = {45, 0, -15};
   } else if (motion == "walk") {
     const float s = Wave(normalizedTime);
     p.legL = {30 * s, 0, 0};
     p.legR = {-30 * s, 0, 0};
-    p.armR = {-70, 0, 0};
-    p.armL = {-45 + 10 * s, 0, -15};
+    p.armR = {70, 0, 0};
+    p.armL = {45 + 10 * s, 0, -15};
     p.bodyOffset = {0, 0.04f * std::fabs(std::cos(Mathf::PI * 2 * normalizedTime)), 0};
   } else if (motion == "fall") {
     const float w = seconds / 0.5f;
@@ -90,8 +90,8 @@ EnemyRig::Pose EnemyRig::Evaluate(const std::string& motion, float seconds, floa
   } else if (motion == "shoot") {
     // Aim straight ahead and kick back with each shot.
     const float kick = std::max(0.0f, 1.0f - 6.0f * u);
-    p.armR = {-90 + 25 * kick, 0, 0};
-    p.armL = {-85 + 20 * kick, 0, -25};
+    p.armR = {90 - 25 * kick, 0, 0};
+    p.armL = {85 - 20 * kick, 0, -25};
     p.body = {-6 * kick, 0, 0};
     p.head = {-5, 0, 0};
   }
