@@ -10,8 +10,10 @@
 
 inline std::filesystem::path FuzzScratchDir() {
   struct Scratch {
+    // Memory-backed when there is one: the store syncs every commit to disk.
     std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("hw_fuzz_" + std::to_string(::getpid()));
+        (::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path()) /
+        ("hw_fuzz_" + std::to_string(::getpid()));
     Scratch() { std::filesystem::create_directories(dir); }
     ~Scratch() {
       std::error_code ec;
