@@ -70,6 +70,9 @@ set(HW_LEVEL_REPLAYS
   "level23  solution        won       20"
   "level23  boy-first       lost      20"
   "level23  straight        lost      20"
+  "level24  solution        won       20"
+  "level24  straight        lost      20"
+  "level24  right-first     lost      20"
 )
 
 set(_hw_levels_won "")
