@@ -73,6 +73,9 @@ set(HW_LEVEL_REPLAYS
   "level24  solution        won       20"
   "level24  straight        lost      20"
   "level24  right-first     lost      20"
+  "level25  solution        won       20"
+  "level25  near-first      lost      20"
+  "level25  straight        lost      20"
 )
 
 set(_hw_levels_won "")
