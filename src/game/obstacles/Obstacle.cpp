@@ -46,7 +46,8 @@ void Obstacle::Reflect(Reflector<Obstacle>& r) {
       .Method("Activate", &Obstacle::Activate)
       .Method("Deactivate", &Obstacle::Deactivate)
       .Method("CannonFire", &Obstacle::CannonFire)
-      .Method("Oscillate", &Obstacle::Oscillate);
+      .Method("Oscillate", &Obstacle::Oscillate)
+      .Method("DisarmBlade", &Obstacle::DisarmBlade);
 }
 HW_REGISTER_COMPONENT(Obstacle)
 

@@ -73,6 +73,7 @@ class Obstacle : public Component {
  private:
   void SoundUpkeep();
   void BombBlast();
+  void DisarmBlade();  // a circular blade after it hit the boy or an enemy
   void SetKinematicFrozen();
 
   bool blasted_ = false;  // one blast, even if several contacts arrive in the same step

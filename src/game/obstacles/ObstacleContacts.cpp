@@ -114,11 +114,9 @@ void Obstacle::OnTriggerEnter(Collider* other) {
     case ObstacleType::CircularBlade:
       if (other->CompareTag("Rope")) return;
       DestroyJoints(gameObject());
-      if (IsAny(other, {"Player", "Enemy"})) {
-        if (m_Rigidbody) m_Rigidbody->SetAngularVelocity(Vector3::zero);
-        active = false;
-        gameObject()->layer = LayerMask::NameToLayer("Obstacle Transparent");
-      }
+      // Like the laser: harmless only once this step's contacts are told, so the one it hit
+      // still dies whichever side hears of the touch first.
+      if (IsAny(other, {"Player", "Enemy"})) Invoke("DisarmBlade", 0.0f);
       return;
     case ObstacleType::Laser:
       if (other->CompareTag("Ground")) {
@@ -137,6 +135,12 @@ void Obstacle::OnTriggerEnter(Collider* other) {
     default:
       return;
   }
+}
+
+void Obstacle::DisarmBlade() {
+  if (m_Rigidbody) m_Rigidbody->SetAngularVelocity(Vector3::zero);
+  active = false;
+  gameObject()->layer = LayerMask::NameToLayer("Obstacle Transparent");
 }
 
 void Obstacle::BombBlast() {

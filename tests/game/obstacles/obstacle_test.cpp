@@ -280,3 +280,28 @@ TEST_F(ObstacleTest, BladeAndWeightComeToRestHarmlessOnTheGround) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObstacleTest, CircularBladeBreaksLooseAndTurnsHarmlessAfterItsHit) {
+  GameObject* go = Spawn("hazard_circular_blade", {0, 2, 0});
+  go->AddComponent<HingeJoint>();
+  auto* saw = go->GetComponent<Obstacle>();
+  saw->active = true;
+  Character* boy = MakeBoy({0, -20, 0});
+  Frames(1);
+  saw->OnTriggerEnter(Tagged("Rope"));
+  Frames(1);
+  EXPECT_TRUE(go->GetComponent<Joint>()) << "ropes do not break it loose";
+  // The saw hears of the touch first; the boy it touched still dies.
+  Collider* kill = go->transform()->GetChild(0)->GetComponent<Collider>();
+  saw->OnTriggerEnter(boy->GetComponent<Collider>());
+  boy->OnTriggerEnter(kill);
+  EXPECT_EQ(boy->currState, CharacterState::Dead);
+  Frames(1);
+  EXPECT_FALSE(go->GetComponent<Joint>());
+  EXPECT_FALSE(saw->active);
+  EXPECT_EQ(go->layer, LayerMask::NameToLayer("Obstacle Transparent"));
+}
+
+}  // namespace
