@@ -76,6 +76,9 @@ set(HW_LEVEL_REPLAYS
   "level25  solution        won       20"
   "level25  near-first      lost      20"
   "level25  straight        lost      20"
+  "level26  solution        won       20"
+  "level26  straight        lost      20"
+  "level26  plank-cut       lost      20"
 )
 
 set(_hw_levels_won "")
