@@ -7,6 +7,7 @@
 #include "game/props/Explode.h"
 #include "game/props/FreeOnCutOne.h"
 #include "game/props/LaserBox.h"
+#include "game/props/RopeCut.h"
 #include "game/props/RotatePivotProp.h"
 #include "game/rope/TQRope.h"
 #include "physics/Collider.h"
@@ -82,14 +83,25 @@ void CheckObstacle(const Obstacle& o, const std::string& name, std::vector<std::
   if (type == ObstacleType::Spring && o.jumpPoints.size() == 1) add("has a jump curve of one point");
 }
 
+// A watcher that started before its rope built its segments takes the rope for cut at once.
+void CheckCounted(const TQRope::TQRope* rope, std::int32_t count, const std::string& name, const char* kind,
+                  std::vector<std::string>& out) {
+  if (rope && RopeCut::PiecesOf(rope) != count)
+    out.push_back(name + " (" + kind + ") counts rope \"" + rope->gameObject()->name +
+                  "\" as cut before anything is cut: list the rope before it in the level");
+}
+
 template <class W>
 void CheckOneRope(const W& w, const std::string& name, const char* kind, std::vector<std::string>& out) {
   if (!w.rope) out.push_back(name + " (" + kind + ") watches no rope");
+  CheckCounted(w.rope, w.ropeCount, name, kind, out);
 }
 template <class W>
 void CheckTwoRopes(const W& w, const std::string& name, const char* kind, std::vector<std::string>& out) {
   if (!w.rightRope) out.push_back(name + " (" + kind + ") has no right rope");
   if (!w.leftRope) out.push_back(name + " (" + kind + ") has no left rope");
+  CheckCounted(w.rightRope, w.rightRopeCount, name, kind, out);
+  CheckCounted(w.leftRope, w.leftRopeCount, name, kind, out);
 }
 
 }  // namespace
@@ -122,8 +134,11 @@ std::vector<std::string> Problems(GameObject* level) {
       out.push_back(name(w) + " (LaserBox) has no Obstacle on its object to switch off");
   }
   for (RotatePivotProp* p : level->GetComponentsInChildren<RotatePivotProp>(true))
-    for (size_t i = 0; i < p->connectedRopes.size(); ++i)
+    for (size_t i = 0; i < p->connectedRopes.size(); ++i) {
       if (!p->connectedRopes[i]) out.push_back(name(p) + " (RotatePivotProp): connected rope " + std::to_string(i) + " does not resolve");
+      if (i < p->connectedRopePiecesCount.size())
+        CheckCounted(p->connectedRopes[i], p->connectedRopePiecesCount[i], name(p), "RotatePivotProp", out);
+    }
   for (Explode* e : level->GetComponentsInChildren<Explode>(true)) {
     if (!e->gameObject()->CompareTag("Explodable"))
       out.push_back(name(e) + " (Explode) is not tagged \"Explodable\": no blast reaches it");
