@@ -1,6 +1,5 @@
 #include "game/review/GooglePlayReviewManager.h"
 
-#include <memory>
 #include <optional>
 
 #include "engine/data/Reflect.h"
@@ -15,20 +14,23 @@ void GooglePlayReviewManager::PopUpReview() { StartCoroutine(StartTheReview()); 
 
 IEnumerator GooglePlayReviewManager::StartTheReview() {
   _reviewManager = &ReviewService::Get();
-  struct Request {
-    bool done = false;
-    std::optional<ReviewInfo> info;
-    int error = 0;
-  };
-  auto request = std::make_shared<Request>();
-  _reviewManager->RequestReviewFlow([request](std::optional<ReviewInfo> info, int error) {
-    request->done = true;
-    request->info = info;
-    request->error = error;
+  // The answers land in members: routines here wait on plain flags (trivial captures only).
+  const int attempt = ++_attempt;
+  _requested = false;
+  _launched = false;
+  _info.reset();
+  _requestError = 0;
+  Ref<GooglePlayReviewManager> self = this;
+  _reviewManager->RequestReviewFlow([self, attempt](std::optional<ReviewInfo> info, int error) {
+    if (!self || self->_attempt != attempt) return;
+    self->_info = info;
+    self->_requestError = error;
+    self->_requested = true;
   });
-  co_await WaitUntil([request] { return request->done; });
-  if (request->error != ReviewService::kNoError || !request->info) co_return;
-  auto launched = std::make_shared<bool>(false);
-  _reviewManager->LaunchReviewFlow(*request->info, [launched](int) { *launched = true; });
-  co_await WaitUntil([launched] { return *launched; });
+  co_await WaitUntil([this] { return _requested; });
+  if (_requestError != ReviewService::kNoError || !_info) co_return;
+  _reviewManager->LaunchReviewFlow(*_info, [self, attempt](int) {
+    if (self && self->_attempt == attempt) self->_launched = true;
+  });
+  co_await WaitUntil([this] { return _launched; });
 }

@@ -2,14 +2,24 @@
 
 #include "engine/tween/TransformTweens.h"
 
-IEnumerator PulseButton::AfterPopIn(Ref<Transform> button) {
-  co_await WaitUntil([button] {
-    if (!button) return true;
-    const Vector3 s = button->localScale();
-    return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f;  // exactly: the pop-in has landed
-  });
-  if (!button) co_return;
-  co_await WaitForSeconds(0.5f);
-  if (!button) co_return;
-  DOScale(button.get(), Vector3::one * 1.1f, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+PulseButton* PulseButton::AfterPopIn(Transform* button, std::function<void()> started) {
+  if (!button) return nullptr;
+  auto* pulse = button->gameObject()->AddComponent<PulseButton>();
+  pulse->started_ = std::move(started);
+  return pulse;
+}
+
+void PulseButton::Update() {
+  if (settledFor_ < 0) {
+    const Vector3 s = transform()->localScale();
+    if (!(s.x == 1.0f && s.y == 1.0f && s.z == 1.0f)) return;  // exactly: the pop-in has landed
+    settledFor_ = 0;
+    return;
+  }
+  settledFor_ += Time::deltaTime;
+  if (settledFor_ < kSettleWait) return;
+  DOScale(transform(), Vector3::one * 1.1f, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+  auto started = std::move(started_);
+  Destroy(this);
+  if (started) started();
 }

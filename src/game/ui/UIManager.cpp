@@ -256,7 +256,11 @@ IEnumerator UIManager::PrisonLevelCompleteRoutine() {
   co_await WaitForSeconds(0.2f);
   Close(GamePlayPanel);
   Open(prisonLevelCompletePanel);
-  if (skinClaimBtn) StartCoroutine(PulseButton::AfterPopIn(skinClaimBtn->transform()));  // ClaimBtnAnim
+  ClaimBtnAnim();
+}
+
+void UIManager::ClaimBtnAnim() {
+  if (skinClaimBtn) PulseButton::AfterPopIn(skinClaimBtn->transform());
 }
 
 void UIManager::OnLevelFailed() { StartCoroutine(LevelFailRoutine()); }

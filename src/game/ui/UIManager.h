@@ -85,6 +85,8 @@ class UIManager : public Component {
   void UpdateCoinsAmount(int amount);
   void UpdateCoinsAmountUI();
   void CheckReviewPanelOpening();
+  // The prison panel's claim button pulses once it has popped in.
+  void ClaimBtnAnim();
 
   void OnLevelStarted();
   void OnLevelCompleted();

@@ -54,14 +54,12 @@ void LevelCompletePanel::OnEnable() {
   _canMove = true;
 }
 
-void LevelCompletePanel::Start() { StartCoroutine(PulseClaimButton()); }
-
-IEnumerator LevelCompletePanel::PulseClaimButton() {
-  if (!claimBtn) co_return;
-  co_await PulseButton::AfterPopIn(claimBtn->transform());
-  const int level = Prefs::UserLev();
-  if (level >= 1 && level <= 3)
-    UIManager::TrackTutorialStep(TutorialStepType::LevelCompletePanelShown);
+void LevelCompletePanel::Start() {
+  if (!claimBtn) return;
+  PulseButton::AfterPopIn(claimBtn->transform(), [] {
+    const int level = Prefs::UserLev();
+    if (level >= 1 && level <= 3) UIManager::TrackTutorialStep(TutorialStepType::LevelCompletePanelShown);
+  });
 }
 
 void LevelCompletePanel::Update() {

@@ -39,7 +39,6 @@ class LevelCompletePanel : public Component {
   bool canMove() const { return _canMove; }
 
  private:
-  IEnumerator PulseClaimButton();
 
   float _currentMovement = 0;
   int _movementDirection = 1;

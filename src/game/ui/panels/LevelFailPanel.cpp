@@ -7,5 +7,5 @@ void LevelFailPanel::Reflect(Reflector<LevelFailPanel>& r) { r.Field("skipLevelB
 HW_REGISTER_COMPONENT(LevelFailPanel)
 
 void LevelFailPanel::Start() {
-  if (skipLevelBtn) StartCoroutine(PulseButton::AfterPopIn(skipLevelBtn->transform()));
+  if (skipLevelBtn) PulseButton::AfterPopIn(skipLevelBtn->transform());
 }
