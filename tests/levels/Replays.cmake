@@ -81,6 +81,10 @@ set(HW_LEVEL_REPLAYS
   "level26  plank-cut       lost      20"
   "level27  solution        won       20"
   "level27  straight        lost      20"
+  "level28  solution        won       20"
+  "level28  hasty           lost      20"
+  "level28  near-first      lost      20"
+  "level28  straight        lost      20"
 )
 
 set(_hw_levels_won "")
