@@ -41,7 +41,8 @@ TEST_F(UiManagerTest, WonLevelsScheduleThePrisonLevelsAndSkipsCountAsWins) {
     int specialAfter;
     int levelAfter;
   };
-  for (const Case c : {Case{5, false, 1, 6}, Case{4, false, 0, 5}, Case{10, true, 1, 11}, Case{9, true, 0, 10}}) {
+  for (const Case c : {Case{5, false, 1, 6}, Case{10, false, 1, 11}, Case{4, false, 0, 5}, Case{5, true, 1, 6},
+                       Case{10, true, 1, 11}, Case{9, true, 0, 10}}) {
     WriteUiGame(12, 2);
     Prefs::SetUserLev(c.level);
     PlayerPrefs::SetInt(Keys::SpecialLevel, 0);
