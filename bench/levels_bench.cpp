@@ -29,7 +29,9 @@
 #include "game/managers/GameManager.h"
 #include "game/managers/LevelManager.h"
 #include "game/player/Character.h"
+#include "game/review/PrivacyPolicyManager.h"
 #include "game/rope/TQRope.h"
+#include "game/ui/UIManager.h"
 #include "physics/Joint.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/Rigidbody.h"
@@ -78,9 +80,13 @@ class LevelSession {
                                    : nullptr);
     RunOptions run;
     run.headless = true;
+    // Straight into play, as a level run starts it.
+    UIManager::SplashShown = true;
+    PrivacyPolicyManager::skipNotice = true;
     Runner::Start(run);
     LevelManager::Instance->levels = {Templates::LoadFile((kContent / "levels" / (level + ".json")).string())};
     LevelManager::Instance->prisonLevel.clear();
+    LevelManager::Instance->isTest = false;
     GameManager::Instance->OnLevelCompleted.Add([this] { ended_ = won_ = true; });
     GameManager::Instance->OnLevelFailed.Add([this] { ended_ = true; });
     World::Frame(kFrame);

@@ -189,6 +189,9 @@ struct PhysicsWorld::Impl {
   bool Sweep(const btConvexShape& shape, const btTransform& from, const btVector3& dir,
              float maxDistance, const QueryFilter& filter, QueryHit* hit,
              std::vector<QueryHit>* all) const;
+  // Bullet's convexSweepTest, with spheres met in closed form (WorldSweeps.cpp).
+  void ConvexSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                   btCollisionWorld::ConvexResultCallback& cb) const;
   void DrawLine(const btVector3& a, const btVector3& b, const btVector3& color) const;
 };
 

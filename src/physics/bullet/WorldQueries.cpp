@@ -199,7 +199,7 @@ bool PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const btTransform& fr
     to.setOrigin(from.getOrigin() + dir * length);
     std::vector<QueryHit> swept;
     SweepCollector cb(filter, HitTriggers(filter), length, overlapping, all ? &swept : nullptr);
-    world->convexSweepTest(&shape, from, to, cb, 0.0f);  // no allowed penetration: exact fractions
+    ConvexSweep(shape, from, to, cb);  // no allowed penetration: exact fractions
     if (all) {
       std::sort(swept.begin(), swept.end(), SortHits);
       all->insert(all->end(), swept.begin(), swept.end());
