@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
   }
   opt.headless = headless;
   AddOns::Debugger::SetEnabled(debugLog);
+  Debug::plainLinesOnStderr = debugLog;
   if (script) {
     if (desktop)
       DesktopApp::SetInputScript(std::move(script));

@@ -22,6 +22,7 @@ void Debug::Write(LogType type, std::string_view message) {
     g_sink(type, std::string(message));
     return;
   }
+  if (type == LogType::Log && !plainLinesOnStderr) return;
   const char* prefix = type == LogType::Error ? "error: " : type == LogType::Warning ? "warning: " : "";
   std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
 }

@@ -10,6 +10,9 @@ enum class LogType { Log, Warning, Error };
 
 struct Debug {
   static inline bool logEnabled = true;
+  // Plain diagnostic lines reach stderr only when asked for (hangwick --debug-log); warnings
+  // and errors always do. Sinks get every line.
+  static inline bool plainLinesOnStderr = true;
   static void Log(std::string_view message);
   static void LogWarning(std::string_view message);
   static void LogError(std::string_view message);

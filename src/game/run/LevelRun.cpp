@@ -1,17 +1,21 @@
 #include "game/run/LevelRun.h"
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/Loader.h"
+#include "engine/ui/Text.h"
 #include "game/addons/Prefs.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/LevelManager.h"
@@ -67,6 +71,15 @@ struct StoryWatch {
   }
 };
 
+// The label of a level played from its file: "LEVEL 3" for levels/level03.json, else its name.
+std::string LevelLabel(const std::string& file) {
+  const std::string stem = std::filesystem::path(file).stem().string();
+  size_t digits = stem.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(stem[digits - 1]))) --digits;
+  if (digits < stem.size() && stem.size() - digits < 10) return "LEVEL " + std::to_string(std::stoi(stem.substr(digits)));
+  return "LEVEL " + stem;
+}
+
 // Ends a run whose boy still hangs a while after the scripted input ran out.
 struct HangingLimit {
   double after = -1;
@@ -120,6 +133,12 @@ LevelRunResult LevelRun::Play(RunOptions run, const LevelRunOptions& options) {
     if (!started) {  // the level is in place after the first frame
       started = true;
       watch.Begin();
+      if (!options.levelFile.empty() && LevelManager::Instance) {
+        // The stored level number says nothing about a level played from its file.
+        const std::string label = LevelLabel(options.levelFile);
+        if (Text* t = LevelManager::Instance->gameplayLevelTxt) t->text = label;
+        if (Text* t = LevelManager::Instance->mainmenuLevelTxt) t->text = label;
+      }
       if (GameManager::Instance) GameManager::Instance->StartGame();
     }
     watch.Observe();
@@ -138,7 +157,9 @@ LevelRunResult LevelRun::Play(RunOptions run, const LevelRunOptions& options) {
   }
   r.seconds = endedAt >= 0 ? endedAt : Time::unscaledTimeAsDouble;
   r.story = watch.recorder.steps();
-  if (tail)
+  // A run stopped from outside (a screenshot taken, the window closed) has no whole story to check.
+  const bool cutShort = Application::quitRequested && r.result == "running";
+  if (tail && !cutShort)
     if (auto failure = options.story.FirstFailure(r.story, Time::timeAsDouble, watch.EndStates()))
       r.storyFailure = (options.storyName.empty() ? std::string("replay") : options.storyName) + ": " + *failure;
   r.storedLevel = Prefs::UserLev();
