@@ -152,6 +152,8 @@ struct QueryHit {
 //     2.5 s), 60 links 0.66 % (4 s), 60 links of 0.05 kg under 2 kg 1.2 % (6 s); dropped from
 //     horizontal, 30 links peak 1.1 %, 60 links 2.5 %. 8 ropes x 40 links awake: 2.6 ms a step.
 //   Ten times the segment inertia changes nothing measurable once substepped.
+// In the shipped levels (boy of 0.9-1 kg, one to three ropes) the ropes carrying him peak at
+// 0.4-4.4 % (mean 0.2-1.7 %) while he hangs; docs/ropes.md has the figures and other settings.
 struct WorldSettings {
   Vector3 gravity{0.0f, -9.81f, 0.0f};
   float fixedDeltaTime = 1.0f / 60.0f;
