@@ -198,6 +198,26 @@ void BaseEnemy::RestartJump() {
   currJumpPointIndex = 0;
 }
 
+void BaseEnemy::SetState(EnemyState newState) {
+  currEnemyState = newState;
+  if (newState == EnemyState::Jumping) RestartJump();
+}
+
+const std::string& BaseEnemy::AnimParamOf(EnemyState state, bool eats) const {
+  static const std::string none;
+  switch (state) {
+    case EnemyState::Idle: return idleParam;
+    case EnemyState::Walking: return walkingParam;
+    case EnemyState::Jumping:
+    case EnemyState::Falling: return fallingParam;
+    case EnemyState::Landing: return landingParam;
+    case EnemyState::Attacking: return attackingParam;
+    case EnemyState::Eating: return eats ? eatingParam : none;
+    case EnemyState::Dead: break;
+  }
+  return none;
+}
+
 void BaseEnemy::GenerateCurvePoints() { curvePoints = BezierPath::GenerateCurvePoints(jumpPoints); }
 
 Vector3 BaseEnemy::CalculateBezierPoint(float t, const std::vector<Ref<Transform>>& points) {

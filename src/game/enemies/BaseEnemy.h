@@ -104,6 +104,10 @@ class BaseEnemy : public Component {
   void TurnAwayFrom(const Vector3& point);
   // Entering Jumping: a fresh curve from the jump points, walked from its first sample.
   void RestartJump();
+  // The state change both kinds share: the new state, and a fresh jump on entering Jumping.
+  void SetState(EnemyState newState);
+  // The animator flag of a state (none for Dead, and for Eating unless the enemy eats).
+  const std::string& AnimParamOf(EnemyState state, bool eats) const;
   // Sets the six animator flags false, then `param` true (none when empty).
   void SetOnlyAnimFlag(const std::string& param);
   // The attack or death sound through the sound service, when there is one.

@@ -82,23 +82,11 @@ void Bear::Attack() {
 }
 
 void Bear::ChangeEnemyState(EnemyState newState) {
-  currEnemyState = newState;
-  if (newState == EnemyState::Jumping) RestartJump();
+  SetState(newState);
   ChangeEnemyAnimState();
 }
 
-void Bear::ChangeEnemyAnimState() {
-  switch (currEnemyState) {
-    case EnemyState::Idle: SetOnlyAnimFlag(idleParam); break;
-    case EnemyState::Walking: SetOnlyAnimFlag(walkingParam); break;
-    case EnemyState::Jumping:
-    case EnemyState::Falling: SetOnlyAnimFlag(fallingParam); break;
-    case EnemyState::Landing: SetOnlyAnimFlag(landingParam); break;
-    case EnemyState::Attacking: SetOnlyAnimFlag(attackingParam); break;
-    case EnemyState::Eating: SetOnlyAnimFlag(eatingParam); break;
-    case EnemyState::Dead: SetOnlyAnimFlag({}); break;
-  }
-}
+void Bear::ChangeEnemyAnimState() { SetOnlyAnimFlag(AnimParamOf(currEnemyState, /*eats=*/true)); }
 
 void Bear::OnTriggerEnter(Collider* other) {
   BaseEnemy::OnTriggerEnter(other);

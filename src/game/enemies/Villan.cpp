@@ -50,23 +50,11 @@ void Villan::Update() {
 }
 
 void Villan::ChangeEnemyState(EnemyState newState) {
-  currEnemyState = newState;
-  if (newState == EnemyState::Jumping) RestartJump();
+  SetState(newState);
   ChangeEnemyAnimState();
 }
 
-void Villan::ChangeEnemyAnimState() {
-  switch (currEnemyState) {
-    case EnemyState::Idle: SetOnlyAnimFlag(idleParam); break;
-    case EnemyState::Walking: SetOnlyAnimFlag(walkingParam); break;
-    case EnemyState::Jumping:
-    case EnemyState::Falling: SetOnlyAnimFlag(fallingParam); break;
-    case EnemyState::Landing: SetOnlyAnimFlag(landingParam); break;
-    case EnemyState::Attacking: SetOnlyAnimFlag(attackingParam); break;
-    case EnemyState::Eating:
-    case EnemyState::Dead: SetOnlyAnimFlag({}); break;
-  }
-}
+void Villan::ChangeEnemyAnimState() { SetOnlyAnimFlag(AnimParamOf(currEnemyState, /*eats=*/false)); }
 
 void Villan::TurnToFace(const Vector3& point, std::function<void()> done) {
   Vector3 toward = point - transform()->position();

@@ -74,6 +74,32 @@ TEST_F(EnemyTemplateTest, TheGunmanShootsTheBoyAndTheShooterOnlyOnce) {
   EXPECT_TRUE(v->m_Animator->GetBool("IsShooting"));
 }
 
+TEST_F(EnemyTemplateTest, EachStateSetsExactlyItsAnimatorFlag) {
+  const char* flags[] = {"IsIdle", "IsWalking", "IsFalling", "IsLanding", "IsAttacking", "IsEating", "IsShooting"};
+  struct Row {
+    EnemyState state;
+    const char* gunman;  // the one flag set, "" for none
+    const char* bear;
+  };
+  const Row rows[] = {{EnemyState::Idle, "IsIdle", "IsIdle"},           {EnemyState::Walking, "IsWalking", "IsWalking"},
+                      {EnemyState::Jumping, "IsFalling", "IsFalling"},  {EnemyState::Falling, "IsFalling", "IsFalling"},
+                      {EnemyState::Landing, "IsLanding", "IsLanding"},  {EnemyState::Attacking, "IsShooting", "IsAttacking"},
+                      {EnemyState::Eating, "", "IsEating"},             {EnemyState::Dead, "", ""}};
+  for (const char* name : {"gunman", "bear"}) {
+    GameObject* go = Object::Instantiate(Templates::Get(name), {0, 50, 0}, Quaternion::identity);
+    auto* enemy = go->GetComponent<BaseEnemy>();
+    Frames(1, kFrame);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(name) + " " + EnumName(row.state));
+      enemy->ChangeEnemyState(row.state);
+      const std::string expected = std::string(name) == "bear" ? row.bear : row.gunman;
+      for (const char* f : flags) EXPECT_EQ(enemy->m_Animator->GetBool(f), expected == f) << f;
+    }
+    Object::Destroy(go);
+    Frames(1, kFrame);
+  }
+}
+
 TEST_F(EnemyTemplateTest, AGunmanWalkingIntoAPatrolVolumeTakesItsRoute) {
   MakeGroundSpan(-20, 20);
   GameObject* a = GameObject::Create("A");
