@@ -72,6 +72,8 @@ float RayCylinder(const btVector3& o, const btVector3& d, int k, const btVector3
 
 // Entry into the box of half size h rounded by r (all points within r of it).
 float RayRoundedBox(const btVector3& o, const btVector3& d, const btVector3& h, float r) {
+  // Most candidates of the broadphase miss even the box grown by r on every axis.
+  if (RayBox(o, d, h + btVector3(r, r, r)) == kNone) return kNone;
   float best = kNone;
   for (int k = 0; k < 3; ++k) {
     btVector3 grown = h;
