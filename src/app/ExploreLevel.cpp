@@ -82,7 +82,7 @@ int ExploreLevel(const ExploreOptions& o, std::ostream& out) {
     return 1;
   }
   std::vector<ExplorePlan> plans = MakeExplorePlans(o.plans, o.seed);
-  for (ExplorePlan& p : AcrossPlans()) plans.push_back(std::move(p));
+  for (ExplorePlan& p : AcrossPlans(o.across)) plans.push_back(std::move(p));
 
   std::string pattern = (fs::temp_directory_path() / "hw_explore_XXXXXX").string();
   if (!mkdtemp(pattern.data())) {

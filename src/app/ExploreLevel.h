@@ -11,6 +11,7 @@
 struct ExploreOptions {
   std::string levelFile;
   int plans = 100;
+  int across = 15;          // straight swipes across the screen, at evenly spaced heights
   std::uint32_t seed = 1;
   int jobs = 0;             // child processes at once; 0: one per core
   double seconds = 40;      // a run still going after this long counts as stuck (or hanging)

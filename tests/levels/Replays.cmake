@@ -4,8 +4,11 @@
 # points; each runs as its own test, so `ctest -j` plays them in parallel.
 set(HW_REPLAY_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(HW_REPLAY_WORK "${CMAKE_CURRENT_BINARY_DIR}/level-replays")
-# Random plans per level in CI (`hangwick --explore-level`); a few dozen keep the sanitizer build quick.
-set(HW_EXPLORE_PLANS 24 CACHE STRING "random plans per level in the explore tests")
+# Random plans and swipes across the screen per level in CI (`hangwick --explore-level`); small
+# numbers keep the sanitizer build quick (-DHW_EXPLORE_PLANS=500 for a thorough look).
+if(NOT DEFINED HW_EXPLORE_PLANS)
+  set(HW_EXPLORE_PLANS 8)
+endif()
 
 #  level   line            expected  seconds
 set(HW_LEVEL_REPLAYS
@@ -126,6 +129,6 @@ foreach(file IN LISTS _hw_shipped_levels)
   # Random play must always end: a plan that leaves the boy neither winning nor losing fails.
   add_test(NAME levels.explore.${level}
            COMMAND hangwick --explore-level ${file} --content-dir ${HW_CONTENT_DIR} --plans ${HW_EXPLORE_PLANS}
-                   --seed 1 --jobs 2 --seconds 30)
+                   --across ${HW_EXPLORE_PLANS} --seed 1 --jobs 2 --seconds 30)
   set_tests_properties(levels.explore.${level} PROPERTIES LABELS "levels" TIMEOUT 900)
 endforeach()

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kAcrossHeights = 15;
-
 class PlanWriter {
  public:
   void Swipe(double t, double x0, double y0, double x1, double y1, double duration) {
@@ -91,11 +89,11 @@ std::vector<ExplorePlan> MakeExplorePlans(int count, std::uint32_t seed) {
   return plans;
 }
 
-std::vector<ExplorePlan> AcrossPlans() {
+std::vector<ExplorePlan> AcrossPlans(int count) {
   std::vector<ExplorePlan> plans;
-  for (int i = 0; i < kAcrossHeights; ++i) {
+  for (int i = 0; i < count; ++i) {
     PlanWriter w;
-    const double y = Screen::height * (i + 1) / (kAcrossHeights + 1.0);
+    const double y = Screen::height * (i + 1) / (count + 1.0);
     w.Swipe(1.0, 0, y, Screen::width - 1, y, 0.25);
     plans.push_back({"across", w.Json()});
   }

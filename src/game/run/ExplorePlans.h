@@ -14,8 +14,8 @@ struct ExplorePlan {
 
 // `count` plans drawn from `seed`: the same seed gives the same plans.
 std::vector<ExplorePlan> MakeExplorePlans(int count, std::uint32_t seed);
-// Horizontal swipes across the whole width, one per height, at t = 1 s.
-std::vector<ExplorePlan> AcrossPlans();
+// `count` horizontal swipes across the whole width at evenly spaced heights, at t = 1 s.
+std::vector<ExplorePlan> AcrossPlans(int count = 15);
 
 // How one plan ended, from its run report.
 enum class ExploreOutcome { Won, Lost, Hanging, Stuck, Failed };
