@@ -135,10 +135,10 @@ TEST_F(DiagnosticsTest, OneAlertPerRunSurvivingLoads) {
   go->transform()->SetParent(parent->transform());
   auto* first = go->AddComponent<MemoryAlert>();
   EXPECT_EQ(go->transform()->parent(), nullptr);
-  GameObject* dup = GameObject::Create("Second");
+  Ref<GameObject> dup = GameObject::Create("Second");
   dup->AddComponent<MemoryAlert>();
   Frames(1);
-  EXPECT_FALSE(Ref<GameObject>(dup));
+  EXPECT_FALSE(dup);
   EXPECT_EQ(MemoryAlert::Instance.get(), first);
 }
 

@@ -39,10 +39,10 @@ class MovementHandlerTest : public EngineTest {
 TEST_F(MovementHandlerTest, SingleInstanceAtTheOrigin) {
   EXPECT_EQ(MovementHandler::Instance.get(), handler);
   EXPECT_EQ(handlerObject->transform()->position(), Vector3::zero);
-  GameObject* second = GameObject::Create("Second");
+  Ref<GameObject> second = GameObject::Create("Second");
   second->AddComponent<MovementHandler>();
   Step();
-  EXPECT_FALSE(Ref<GameObject>(second));
+  EXPECT_FALSE(second);
   EXPECT_EQ(MovementHandler::Instance.get(), handler);
 }
 

@@ -87,12 +87,16 @@ IEnumerator AdNetworkAdmob::GetPlayerIP() {
   _countryCheckRunning = true;
   std::string base = SimAdsConfig::Current().countryApiUrl.empty() ? apiUrl : SimAdsConfig::Current().countryApiUrl;
   while (!base.empty() && base.back() == '/') base.pop_back();
-  auto result = std::make_shared<std::optional<HttpGetResult>>();
-  AdServices::Http().Get(base + "/country", countryTimeout,
-                         [result](const HttpGetResult& r) { *result = r; });
-  co_await WaitUntil([result] { return result->has_value(); });
+  // The answer is kept on the adapter and the wait captures only `this`: a wait whose predicate
+  // owns a shared object is destroyed twice by GCC 12's coroutine frames.
+  _countryAnswer.reset();
+  Ref<AdNetworkAdmob> self = this;
+  AdServices::Http().Get(base + "/country", countryTimeout, [self](const HttpGetResult& r) {
+    if (AdNetworkAdmob* adapter = self.get()) adapter->_countryAnswer = r;
+  });
+  co_await WaitUntil([this] { return _countryAnswer.has_value(); });
   _countryCheckRunning = false;
-  const HttpGetResult& r = **result;
+  const HttpGetResult r = *_countryAnswer;
   if (r.kind != HttpGetResult::Kind::Success) co_return;  // no AdMob in this run
   std::string body = r.body;
   while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();

@@ -5,9 +5,11 @@
 // name it. Every AdMob callback is handed to the main thread before it touches game state.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/monetization/ads/config/AdNetworkBase.h"
+#include "platform/sim/ads/HttpGetService.h"
 #include "platform/sim/ads/MobileAdsService.h"
 
 struct HttpGetResult;
@@ -94,6 +96,7 @@ class AdNetworkAdmob : public AdNetworkBase {
   std::uint8_t _currentAppOpenLoadingTry = 0;
 
   bool _countryCheckRunning = false;
+  std::optional<HttpGetResult> _countryAnswer;  // the country lookup's answer, once it came
   std::uint64_t _interLoad = 0, _rewardLoad = 0, _appOpenLoad = 0;  // answers of replaced loads are dropped
 };
 
