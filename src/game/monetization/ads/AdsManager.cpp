@@ -12,6 +12,7 @@
 #include "game/monetization/events/EventsTracker.h"
 #include "game/monetization/screens/SplashScreenManager.h"
 #include "platform/services/Platform.h"
+#include "platform/sim/ads/AdsAuditLog.h"
 #include "platform/store/PlayerPrefs.h"
 #include "game/monetization/ads/FirebaseManager.h"
 
@@ -28,6 +29,11 @@ constexpr float kRewardedOpenWait = 10;  // an ad that never opened by then fail
 constexpr float kRewardedWatchdog = 120;
 // A grant that arrives this soon after the close still counts (once).
 constexpr float kLateGrantWindow = 1.0f;
+
+// The game's own ask and what the rules made of it, beside the networks' lines in ads.jsonl.
+void AuditAsk(const char* format, AdCallLocation location, const char* outcome) {
+  AdsAuditLog::Append("manager", format, "", "asked", {{"location", EnumName(location)}, {"outcome", outcome}});
+}
 }  // namespace
 
 void AdsManager::Reflect(Reflector<AdsManager>& r) {
@@ -181,19 +187,25 @@ void AdsManager::PlayInterstitialAd(AdCallLocation adCallLocation) {
   lastInterCallLocation = adCallLocation;
   if (BlockInterstitials) {
     VL_Extensions::LogDebug("Interstitial is blocked");
+    AuditAsk("interstitial", adCallLocation, "blocked");
     return;
   }
   if (!InterstitialAdAvailableIfNotDoRequest()) {
     VL_Extensions::LogDebug("Interstitial is not a available");
+    AuditAsk("interstitial", adCallLocation, "unavailable");
     return;
   }
-  if (!adsGapOver) return;
+  if (!adsGapOver) {
+    AuditAsk("interstitial", adCallLocation, "inside_gap");
+    return;
+  }
   _canShowNextAppOpen = false;
   const bool admobFirst = adsSettings->interstitialAdPriority == AdSdkType::Admob;
   AdNetworkBase* first = admobFirst ? static_cast<AdNetworkBase*>(admob.get()) : applovin.get();
   AdNetworkBase* second = admobFirst ? static_cast<AdNetworkBase*>(applovin.get()) : admob.get();
   for (AdNetworkBase* n : {first, second}) {
     if (!n || !n->HasInterstitial(true)) continue;
+    AuditAsk("interstitial", adCallLocation, n == admob.get() ? "admob" : "applovin");
     if (n == admob.get())
       admob->ShowInterstitial();
     else
@@ -230,6 +242,7 @@ bool AdsManager::RewardedAdAvailableIfNotDoRequest() {
 void AdsManager::PlayRewardedAd(AdCallLocation callLocation, std::function<void(bool)> userReward) {
   lastRewardedCallLocation = callLocation;
   if (!VL_Extensions::InternetAvailable()) {
+    AuditAsk("rewarded", callLocation, "offline");
     VL_Extensions::ShowAndroidToast("No Internet Connection!");
     if (userReward) userReward(false);
     RewardCompleted = nullptr;
@@ -237,6 +250,7 @@ void AdsManager::PlayRewardedAd(AdCallLocation callLocation, std::function<void(
   }
   if (RewardCompleted) {
     VL_Extensions::LogError("Already in a rewarded ad");
+    AuditAsk("rewarded", callLocation, "already_pending");
     return;
   }
   PauseAdButtonCheck(3);
@@ -247,6 +261,7 @@ void AdsManager::PlayRewardedAd(AdCallLocation callLocation, std::function<void(
   AdNetworkBase* second = admobFirst ? static_cast<AdNetworkBase*>(applovin.get()) : admob.get();
   for (AdNetworkBase* n : {first, second}) {
     if (!n || !n->HasRewarded(true)) continue;
+    AuditAsk("rewarded", callLocation, n == admob.get() ? "admob" : "applovin");
     if (n == admob.get())
       admob->ShowRewardedAd();
     else
@@ -261,6 +276,7 @@ void AdsManager::PlayRewardedAd(AdCallLocation callLocation, std::function<void(
     StartCoroutine(RewardedWatchdog(_rewardedTicket, kRewardedWatchdog, false));
     return;
   }
+  AuditAsk("rewarded", callLocation, "unavailable");
   auto reward = std::move(RewardCompleted);
   RewardCompleted = nullptr;
   reward(false);
@@ -295,6 +311,8 @@ void AdsManager::FinishRewarded(bool earned) {
   auto reward = std::move(RewardCompleted);
   RewardCompleted = nullptr;
   _rewardedShowing = false;
+  if (reward)
+    AdsAuditLog::Append("manager", "rewarded", "", "outcome", {{"earned", earned}});
   if (reward) reward(earned);
 }
 

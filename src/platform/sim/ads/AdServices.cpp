@@ -14,8 +14,10 @@ struct Slots {
   std::unique_ptr<HttpGetService> http;
 };
 Slots& S() {
-  static Slots slots;
-  return slots;
+  // Never destroyed: what the services still hold at exit (overlays, callbacks into the world)
+  // must not be torn down after the world is gone.
+  static auto* slots = new Slots();
+  return *slots;
 }
 
 class AdServicesSystem : public EngineSystem {

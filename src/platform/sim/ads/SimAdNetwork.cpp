@@ -23,8 +23,9 @@ std::uint32_t SeedFor(const std::string& name, std::uint32_t seed) {
 }  // namespace
 
 std::vector<SimAdNetwork*>& SimAdNetwork::Live() {
-  static std::vector<SimAdNetwork*> live;
-  return live;
+  // Never destroyed: networks held by other statics may still leave it at exit.
+  static auto* live = new std::vector<SimAdNetwork*>();
+  return *live;
 }
 
 SimAdNetwork::SimAdNetwork(std::string name, SimNetworkConfig config, std::uint32_t seed)
@@ -35,7 +36,6 @@ SimAdNetwork::SimAdNetwork(std::string name, SimNetworkConfig config, std::uint3
 SimAdNetwork::~SimAdNetwork() {
   auto& live = Live();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
-  if (showing_ && !showing_->closed) SetAppPaused(false);
 }
 
 double SimAdNetwork::Now() const { return Time::realtimeSinceStartupAsDouble; }
