@@ -112,6 +112,10 @@ std::vector<std::string> Problems(GameObject* level) {
   auto name = [root](const Component* c) { return PathOf(c->transform(), root); };
 
   for (Obstacle* o : level->GetComponentsInChildren<Obstacle>(true)) CheckObstacle(*o, "hazard " + name(o), out);
+  // A pit switches off the Obstacle on the object of the body it touches.
+  for (Collider* c : level->GetComponentsInChildren<Collider>(true))
+    if (c->gameObject()->CompareTag("Obstacle Body") && !c->GetComponent<Obstacle>())
+      out.push_back(name(c) + " is tagged \"Obstacle Body\" but has no Obstacle: a pit cannot switch it off");
 
   for (ActivateOnFree* w : level->GetComponentsInChildren<ActivateOnFree>(true)) {
     CheckOneRope(*w, name(w), "ActivateOnFree", out);
