@@ -459,16 +459,16 @@ void PhysicsSystem::SyncJoints() {
 
 void PhysicsSystem::WriteBack() {
   // Parents first, so a child body is not shifted by its parent's write after its own.
-  std::vector<std::pair<int, std::size_t>> order;
-  order.reserve(bodies_.size());
+  std::vector<std::pair<int, std::size_t>>& order = writeOrder_;  // reused: no allocation a step
+  order.clear();
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
     const Rigidbody* rb = bodies_[i];
     if (rb->isKinematic_) continue;
     if (!(i < awakeBefore_.size() && awakeBefore_[i]) && world_.IsSleeping(rb->body_)) continue;
     order.emplace_back(Depth(rb->transform()), i);
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Entries come in body order, so (depth, body) order is the stable order by depth.
+  std::sort(order.begin(), order.end());
   for (const auto& [depth, i] : order) {
     Rigidbody* rb = bodies_[i];
     Transform* t = rb->transform();

@@ -4,6 +4,7 @@
 // trigger messages after every step.
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -73,4 +74,5 @@ class PhysicsSystem final : public EngineSystem {
   bool settingsTried_ = false;
   Vector3 appliedGravity_;
   std::vector<char> awakeBefore_;  // per body in bodies_, at the start of the step
+  std::vector<std::pair<int, std::size_t>> writeOrder_;  // WriteBack's (depth, body) list
 };

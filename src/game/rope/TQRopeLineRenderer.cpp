@@ -9,6 +9,7 @@
 #include "game/managers/GameManager.h"
 #include "game/managers/LevelManager.h"
 #include "game/rope/TQRopePiece.h"
+#include "game/shop/ShopManager.h"
 #include "physics/ConfigurableJoint.h"
 #include "physics/Rigidbody.h"
 #include "platform/store/PlayerPrefs.h"
@@ -59,7 +60,8 @@ void TQRopeLineRenderer::Update() {
   }
   // One point beyond each end so the drawn rope reaches past its outermost segments.
   const size_t n = pieces.size();
-  std::vector<Vector3> points(n + 2);
+  std::vector<Vector3>& points = linePoints_;  // kept between frames: no allocation per frame
+  points.resize(n + 2);
   points[0] = pieces.front()->position() + pieces.front()->up() * distance;
   for (size_t i = 0; i < n; ++i) points[i + 1] = pieces[i]->position();
   points[n + 1] = pieces.back()->position() - pieces.back()->up() * distance;
@@ -135,11 +137,10 @@ IEnumerator TQRopeLineRenderer::KeepRenderFor(float seconds) {
 
 void TQRopeLineRenderer::UpdateRopeTexture() {
   const int index = PlayerPrefs::GetInt(AddOns::PrefsKeys::SelectedRopeIndex, 0);
-  (void)index;
-  // SHOP HOOK: once the shop exists, apply its rope style here:
-  //   if (ShopManager* shop = ShopManager::Instance)
-  //     ApplyRopeStyle(shop->shopRopes[index].ropeTexture, shop->shopRopes[index].ropeTextureTiling);
-  // Without a shop the template's texture stays.
+  // Without a shop (or with a stale index) the template's texture stays.
+  ShopManager* shop = ShopManager::Instance;
+  if (!shop || index < 0 || index >= static_cast<int>(shop->shopRopes.size())) return;
+  ApplyRopeStyle(shop->shopRopes[index].ropeTexture, shop->shopRopes[index].ropeTextureTiling);
 }
 
 void TQRopeLineRenderer::ApplyRopeStyle(Texture* ropeTexture, Vector2 ropeTextureTiling) {

@@ -41,6 +41,7 @@ class TQRopeLineRenderer : public TQRope {
   IEnumerator KeepRenderFor(float seconds);
   IEnumerator FadeOut();
   Coroutine freezeTimer_;
+  std::vector<Vector3> linePoints_;  // the drawn points, reused every frame
 };
 
 }  // namespace TQRope
