@@ -37,7 +37,8 @@ class Ref {
   bool operator==(const Ref<U>& o) const {
     return get() == o.get();
   }
-  bool operator==(const T* p) const { return get() == p; }
+  // T*, not const T*: with a qualification step clang finds the built-in pointer compare as good.
+  bool operator==(T* p) const { return get() == p; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
   // The raw target even after destruction; only for identity bookkeeping, never dereference.
