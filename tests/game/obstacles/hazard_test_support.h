@@ -20,6 +20,10 @@ class HazardTest : public CharacterTest {
       for (const char* prefix : {"hazard_", "prop_", "cannon_", "bomb_"})
         if (file.rfind(prefix, 0) == 0) Copy(entry.path(), "templates/" + file);
     }
+    // Every shipped material: the boy's skins name more than his own.
+    for (const auto& entry : fs::directory_iterator(shipped / "materials"))
+      if (!fs::exists(dir_ / "materials" / entry.path().filename()))
+        Copy(entry.path(), "materials/" + entry.path().filename().string());
     // The clips the hazards' own audio sources play.
     for (const char* clip : {"Running", "Shooting", "LaserHit"})
       fs::copy_file(shipped / "sounds" / (std::string(clip) + ".wav"), dir_ / "sounds" / (std::string(clip) + ".wav"));

@@ -305,3 +305,39 @@ TEST_F(ObstacleTest, CircularBladeBreaksLooseAndTurnsHarmlessAfterItsHit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObstacleTest, LaserGroundRulesDifferBetweenContactAndTrigger) {
+  for (const bool solid : {true, false}) {
+    SCOPED_TRACE(solid ? "collision" : "trigger");
+    Obstacle* laser = MakeObstacle(ObstacleType::Laser, {solid ? -5.0f : 5.0f, 0, 0}, false);
+    laser->active = true;
+    Frames(1);
+    Collider* ground = Tagged("Ground");
+    if (solid) laser->OnCollisionEnter(Touching(ground));
+    else laser->OnTriggerEnter(ground);
+    EXPECT_TRUE(laser->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_TRUE(laser->GetComponent<Collider>()->isTrigger());
+    EXPECT_EQ(laser->active, !solid) << "only a solid landing disarms it";
+  }
+}
+
+TEST_F(ObstacleTest, BallsGoOnHittingSomeoneAndWeightsStopOnTheBoy) {
+  Obstacle* ball = MakeObstacle(ObstacleType::CannonBall, {-5, 0, 0}, false);
+  Obstacle* weight = MakeObstacle(ObstacleType::Weight, {5, 0, 0}, false);
+  weight->transform()->SetRotation(Quaternion::Euler(0, 0, 30));
+  const Ref<GameObject> ballObject = ball->gameObject();
+  Frames(1);
+  ball->OnTriggerEnter(Tagged("Ground"));
+  Frames(1);
+  EXPECT_TRUE(ballObject) << "the ground does not stop a ball";
+  ball->OnTriggerEnter(Tagged("Enemy"));
+  weight->OnCollisionEnter(Touching(Tagged("Character")));
+  Frames(1);
+  EXPECT_FALSE(ballObject);
+  EXPECT_TRUE(weight->GetComponent<Rigidbody>()->isKinematic());
+  EXPECT_EQ(weight->transform()->rotation(), Quaternion::identity);
+}
+
+}  // namespace
