@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runner.h"
 #include "game/addons/Debugger.h"
+#include "game/diagnostics/DiagnosticsOverlay.h"
 #include "game/graph/GraphRun.h"
 #include "game/run/LevelCheck.h"
 #include "game/run/LevelRun.h"
@@ -26,6 +27,7 @@
 #include "physics/Physics.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopRenderer.h"
+#include "platform/services/Platform.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace {
@@ -105,6 +107,12 @@ int main(int argc, char** argv) {
   app.add_option("--check-level", checkLevel,
                  "Check a level template file and list its problems, one per line (exit 1 on any)")
       ->check(CLI::ExistingFile);
+  bool diagnostics = false;
+  double lowMemoryAt = -1;
+  app.add_flag("--diagnostics", diagnostics, "Show the frame-rate and memory overlays");
+  app.add_option("--low-memory-at", lowMemoryAt,
+                 "Send one low-memory warning at S seconds of unscaled time (F9 sends one too)")
+      ->check(CLI::NonNegativeNumber);
   std::string graphFile;
   bool simulateGraph = false;
   app.add_option("--graph", graphFile, "Load an unlock graph file and print what becomes unlockable")
@@ -231,6 +239,12 @@ int main(int argc, char** argv) {
   opt.headless = headless;
   AddOns::Debugger::SetEnabled(debugLog);
   Debug::plainLinesOnStderr = debugLog;
+  if (diagnostics) DiagnosticsOverlay::Install();
+  if (lowMemoryAt >= 0) {
+    DesktopLowMemoryOptions lowMemory;
+    lowMemory.warnAtSeconds = lowMemoryAt;
+    Platform::SetLowMemoryWatch(std::make_unique<DesktopLowMemory>(lowMemory));
+  }
   if (script) {
     if (desktop)
       DesktopApp::SetInputScript(std::move(script));
