@@ -1,0 +1,23 @@
+#include "game/prison/CompletePanelCharacter.h"
+
+#include "engine/data/Reflect.h"
+#include "game/PrisonLevelData.h"
+#include "game/managers/LevelManager.h"
+
+void CompletePanelCharacter::Reflect(Reflector<CompletePanelCharacter>& r) {
+  r.Field("characterSkins", &CompletePanelCharacter::characterSkins).Method("ChangeSkin", &CompletePanelCharacter::ChangeSkin);
+}
+HW_REGISTER_COMPONENT(CompletePanelCharacter)
+
+void CompletePanelCharacter::Start() { Invoke(&CompletePanelCharacter::ChangeSkin, kChangeDelay); }
+
+void CompletePanelCharacter::ChangeSkin() {
+  for (auto& s : characterSkins)
+    if (s) s->SetActive(false);
+  LevelManager* levels = LevelManager::Instance;
+  GameObject* prison = levels ? levels->currPrisonLevel.get() : nullptr;
+  PrisonLevelData* data = prison ? prison->GetComponent<PrisonLevelData>() : nullptr;
+  if (!data) return;
+  const int i = data->indexLevel;
+  if (i >= 0 && i < static_cast<int>(characterSkins.size()) && characterSkins[i]) characterSkins[i]->SetActive(true);
+}

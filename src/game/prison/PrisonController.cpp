@@ -1,0 +1,59 @@
+#include "game/prison/PrisonController.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/data/Reflect.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/UIManager.h"
+#include "physics/BoxCollider.h"
+#include "physics/Collision.h"
+#include "physics/HingeJoint.h"
+#include "physics/Rigidbody.h"
+
+void PrisonController::Reflect(Reflector<PrisonController>& r) {
+  r.Field("prisonAnimator", &PrisonController::prisonAnimator)
+      .Field("prisonerAnimator", &PrisonController::prisonerAnimator)
+      .Field("skin", &PrisonController::skin)
+      .Field("colliderObject", &PrisonController::colliderObject);
+}
+HW_REGISTER_COMPONENT(PrisonController)
+
+void PrisonController::Start() {
+  if (Animator* a = prisonerAnimator) a->SetTrigger("Idle");
+}
+
+void PrisonController::OnCollisionEnter(const Collision& collision) {
+  // Every ground contact runs the sequence again: a bouncing cage opens twice.
+  if (collision.collider && collision.collider->CompareTag("Ground")) StartCoroutine(PrisonAnimFlow());
+}
+
+IEnumerator PrisonController::PrisonAnimFlow() {
+  co_await NextFrame();
+  ++doorSequences_;
+  if (Animator* a = prisonAnimator) a->Play("OpenDoor", 0, 0.0f);
+  if (SoundManager* sound = SoundManager::Instance) sound->PlaySound(SoundType::PrisonDoor);
+  if (Animator* a = prisonerAnimator) a->SetTrigger("Waving");
+  co_await WaitForSeconds(kDoorSeconds);
+  if (Animator* a = prisonAnimator) a->Play("FadeOut");
+  // The cage stops colliding as its fade starts.
+  if (auto* body = GetComponent<Rigidbody>()) body->SetIsKinematic(true);
+  if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
+  if (auto* hinge = GetComponent<HingeJoint>()) Destroy(hinge);
+  co_await WaitForSeconds(kFadeSeconds);
+  StartCoroutine(FlyingSkin());
+}
+
+IEnumerator PrisonController::FlyingSkin() {
+  if (!skin) co_return;
+  GameObject* reward = Instantiate(skin.get(), transform()->position(), Quaternion::identity);
+  flyingSkin_ = reward;
+  co_await WaitForSeconds(kSkinDelay);
+  Camera* camera = Camera::main();
+  UIManager* ui = UIManager::Instance;
+  if (!flyingSkin_ || !camera || !ui || !ui->skinTarget) co_return;
+  const Vector3 slot = ui->skinTarget->position();
+  const float depth = camera->transform()->position().magnitude() - 10.0f;
+  const Vector3 goal = camera->ScreenToWorldPoint(Vector3(slot.x, slot.y, depth));
+  DOMove(flyingSkin_->transform(), goal, kFlightSeconds);
+}
