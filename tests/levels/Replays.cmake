@@ -115,6 +115,30 @@ foreach(row IN LISTS HW_LEVEL_REPLAYS)
   endif()
 endforeach()
 
+# The prison levels (content/prison), played the same way; their replays sit beside the others.
+set(HW_PRISON_REPLAYS "")
+foreach(n 01 02 03 04 05 06)
+  list(APPEND HW_PRISON_REPLAYS "prison${n} solution won 15" "prison${n} cage-only hanging 10")
+endforeach()
+foreach(row IN LISTS HW_PRISON_REPLAYS)
+  string(REGEX REPLACE " +" ";" row "${row}")
+  list(GET row 0 level)
+  list(GET row 1 line)
+  list(GET row 2 expect)
+  list(GET row 3 seconds)
+  add_test(NAME levels.replay.${level}.${line}
+           COMMAND ${CMAKE_COMMAND} -DHANGWICK=$<TARGET_FILE:hangwick> -DCONTENT=${HW_CONTENT_DIR}
+                   -DLEVEL=../prison/${level} -DLINE=${line} -DSCRIPT=${HW_REPLAY_DIR}/${level}.${line}.json
+                   -DEXPECT=${expect} -DSECONDS=${seconds} -DWORK=${HW_REPLAY_WORK}/${level}.${line}
+                   -P ${HW_REPLAY_DIR}/CheckReplay.cmake)
+  set_tests_properties(levels.replay.${level}.${line} PROPERTIES LABELS "levels" TIMEOUT 300)
+endforeach()
+foreach(n 01 02 03 04 05 06)
+  add_test(NAME levels.check.prison${n}
+           COMMAND hangwick --check-level ${HW_CONTENT_DIR}/prison/prison${n}.json --content-dir ${HW_CONTENT_DIR})
+  set_tests_properties(levels.check.prison${n} PROPERTIES LABELS "levels")
+endforeach()
+
 # Every shipped level has a solution and a wrong line, and passes the checker.
 file(GLOB _hw_shipped_levels CONFIGURE_DEPENDS "${HW_CONTENT_DIR}/levels/level*.json")
 foreach(file IN LISTS _hw_shipped_levels)

@@ -4,6 +4,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/run/StoryState.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/UIManager.h"
 #include "physics/BoxCollider.h"
@@ -18,6 +19,12 @@ void PrisonController::Reflect(Reflector<PrisonController>& r) {
       .Field("colliderObject", &PrisonController::colliderObject);
 }
 HW_REGISTER_COMPONENT(PrisonController)
+
+namespace {
+// A replay can ask whether the cage came down and opened.
+const bool kStory = StoryState::Register<PrisonController>(
+    [](const PrisonController& c) { return c.doorSequences() > 0 ? "opened" : "closed"; });
+}  // namespace
 
 void PrisonController::Start() {
   if (Animator* a = prisonerAnimator) a->SetTrigger("Idle");
