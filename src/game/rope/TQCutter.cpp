@@ -143,9 +143,8 @@ TQRopePiece* TQCutter::CutAt(Collider* collider) {
   if (SoundManager* sound = SoundManager::Instance) sound->PlaySound(SoundType::CutSound);
   firstCut = true;
   if (TutorialManager* tutorial = TutorialManager::Instance) {
-    // TUTORIAL HOOK: hide the hint and the tutorial hand once the tutorial offers it:
-    //   tutorial->HideHint(); tutorial->HideToturial();
-    (void)tutorial;
+    tutorial->HideHint();
+    tutorial->HideToturial();
   }
   lastcutPos = at;
   rope->Cut(segment);

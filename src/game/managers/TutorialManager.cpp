@@ -1,3 +1,0 @@
-#include "game/managers/TutorialManager.h"
-
-IEnumerator TutorialManager::ShowHintBtnToturial() { co_return; }
