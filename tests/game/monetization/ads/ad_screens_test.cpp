@@ -49,6 +49,7 @@ TEST_F(AdScreensTest, SplashSlidesItsBarAndEndsOnceWithItsCallbacks) {
   GameObject* go = GameObject::Create("Splash");
   go->SetActive(false);
   auto* splash = go->AddComponent<SplashScreenManager>();
+  const Ref<SplashScreenManager> alive = splash;
   splash->loadingFillRT = Fill(go);
   int ended = 0;
   splash->onSplashScreenEnded.Add([&] { ++ended; });
@@ -62,7 +63,7 @@ TEST_F(AdScreensTest, SplashSlidesItsBarAndEndsOnceWithItsCallbacks) {
   Run(0.3);
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(SplashScreenManager::isLoading);
-  EXPECT_FALSE(Ref<SplashScreenManager>(splash));
+  EXPECT_FALSE(alive) << "the screen goes when it ends";
   SplashScreenManager::FillImmediately();  // nothing live: nothing happens
 }
 

@@ -24,10 +24,10 @@ TEST_F(AdsTest, CreationRaisesASmallGapToTenAndKeepsALargerOne) {
 
 TEST_F(AdsTest, ASecondManagerDestroysItselfAndTheFirstStays) {
   AdsManager* first = MakeManager();
-  AdsManager* second = MakeManager();
+  const Ref<AdsManager> second = MakeManager();
   World::Frame(kDt);
   EXPECT_EQ(AdsManager::Instance.get(), first);
-  EXPECT_FALSE(Ref<AdsManager>(second));
+  EXPECT_FALSE(second);
 }
 
 TEST_F(AdsTest, StartUpRestoresTheScreenSleepAndStartsBothNetworksOnABigDevice) {
