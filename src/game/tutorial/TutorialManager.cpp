@@ -41,6 +41,8 @@ void TutorialManager::SetupTutorial() {
   if (!holder) return;
   Transform* t = holder->transform();
   for (int i = 0; i < t->childCount(); ++i) tutorialPoints.emplace_back(t->GetChild(i));
+  // Play can start in the same first frame, before the level is in: the hands follow the points.
+  if (handsShown_) ShowHands();
 }
 
 void TutorialManager::ShowToturial() {
@@ -50,6 +52,7 @@ void TutorialManager::ShowToturial() {
 }
 
 void TutorialManager::ShowHands() {
+  handsShown_ = true;
   const bool numbered = tutorialPoints.size() > 1;
   for (size_t i = 0; i < tutorialPoints.size(); ++i)
     StartCoroutine(ShowHand(tutorialPoints[i], static_cast<int>(i) + 1, numbered));

@@ -45,4 +45,5 @@ class TutorialManager : public Component {
   void ShowHands();
   IEnumerator ShowHand(Ref<Transform> point, int number, bool showNumber);
   void RemoveHands();
+  bool handsShown_ = false;
 };

@@ -128,6 +128,17 @@ TEST_F(TutorialTest, LevelThreePointsAtTheFreeHintAndTheButtonGoesWhenTapped) {
   EXPECT_FALSE(GameObject::Find("HintBtn"));
 }
 
+TEST_F(TutorialTest, HandsAskedForBeforeTheLevelIsInFollowItsPoints) {
+  Build(1, 2);
+  Manager().tutorialPoints.clear();
+  Manager().ShowToturial();
+  Frames(2);
+  EXPECT_TRUE(Hands().empty());
+  Manager().SetupTutorial();
+  Frames(2);
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"1", "2"}));
+}
+
 TEST_F(TutorialTest, LevelTwoHasNoHintButton) {
   Build(2, 1);
   EXPECT_FALSE(GameObject::Find("HintBtn"));
