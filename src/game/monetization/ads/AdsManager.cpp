@@ -104,8 +104,8 @@ void AdsManager::OnDestroy() {
   if (Instance.get() != this) return;
   Instance = nullptr;
   AdNetworkBase::SetCallLocationLookup({});
-  // A pending rewarded caller still hears its outcome.
-  if (RewardCompleted) FinishRewarded(false);
+  // The run is ending: whoever waited for a rewarded outcome is being torn down too.
+  RewardCompleted = nullptr;
 }
 
 void AdsManager::Start() {
