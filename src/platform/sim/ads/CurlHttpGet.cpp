@@ -36,7 +36,8 @@ HttpGetResult Fetch(const std::string& url, double timeoutSeconds) {
     r.error = curl_easy_strerror(code);
   } else {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
-    r.kind = r.status >= 400 ? HttpGetResult::Kind::ProtocolError : HttpGetResult::Kind::Success;
+    // Redirects are not followed: anything but a 2xx answer is the service failing.
+    r.kind = r.status >= 200 && r.status < 300 ? HttpGetResult::Kind::Success : HttpGetResult::Kind::ProtocolError;
     if (r.kind == HttpGetResult::Kind::ProtocolError) r.error = "HTTP " + std::to_string(r.status);
   }
   curl_easy_cleanup(curl);
