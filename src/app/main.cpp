@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   app.add_flag("--diagnostics", diagnostics, "Show the frame-rate and memory overlays");
   app.add_option("--low-memory-at", lowMemoryAt,
                  "Send one low-memory warning at S seconds of unscaled time (F9 sends one too)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(FiniteNumber(0, kMaxSeconds));
   std::string graphFile;
   bool simulateGraph = false;
   app.add_option("--graph", graphFile, "Load an unlock graph file and print what becomes unlockable")
