@@ -54,7 +54,7 @@ TEST_F(LevelLimitsTest, HostileLevelsAreRefusedInOneLine) {
   const Case cases[] = {
       {"long-rope",
        [](json& l) { Child(l, "Rope")["override"]["."]["TQRopeLineRenderer"]["length"] = 1e7; },
-       "/children/2/override/./TQRopeLineRenderer/length: the number 10000000.0 is out of range (from 0 to 1000)"},
+       "/override/./TQRopeLineRenderer/length: the number 10000000.0 is out of range (from 0 to 1000)"},
       {"many-ropes",
        [](json& l) {
          json rope = Child(l, "Rope");
@@ -68,7 +68,7 @@ TEST_F(LevelLimitsTest, HostileLevelsAreRefusedInOneLine) {
       {"flat-ground", [](json& l) { Child(l, "Ground")["scale"] = {9.8, 0, 2}; },
        "1 collider of zero size, which nothing can touch: \"Ground\""},
       {"far-boy", [](json& l) { Child(l, "Boy")["position"] = {0, 1e39, 0}; },
-       "/children/3/position/1: number out of range"},
+       "/position/1: number out of range"},
       {"empty-ref",
        [](json& l) { Child(l, "Boy")["override"]["."]["Character"]["connectedRopes"] = {{{"ref", ""}}}; },
        "/connectedRopes/0: empty reference"},
