@@ -259,6 +259,11 @@ DesktopResult DesktopApp::Open(const DesktopOptions& o, std::string& error) {
     std::fprintf(stderr, "hangwick: %s; text is not drawn\n", s->renderer->fontProblem().c_str());
   Session* raw = s.get();
   s->renderer->present = [raw] { Present(*raw); };
+  // Software GL makes every drawn frame costly; an offscreen screenshot needs only its own frame.
+  s->renderer->skipDraw = [raw] {
+    return raw->o.offscreen && !raw->o.screenshot.empty() && !raw->shotWritten &&
+           Time::timeAsDouble + 1e-9 < raw->o.screenshotAt;
+  };
   if (o.sound) s->audio = SdlAudio::Open();
 
   auto input = std::make_unique<SdlInput>([] { PumpEvents(); });

@@ -69,6 +69,10 @@ void DesktopRenderer::AddDebugLine(const Vector3& from, const Vector3& to, const
 }
 
 void DesktopRenderer::Draw(const RenderFrame& frame) {
+  if (skipDraw && skipDraw()) {
+    if (present) present();
+    return;
+  }
   if (beforeDraw) beforeDraw();
   Impl& s = *impl_;
   const int w = Screen::width, h = Screen::height;

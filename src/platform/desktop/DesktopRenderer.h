@@ -32,6 +32,8 @@ class DesktopRenderer final : public RenderBackend {
   // Run at the start of every Draw (to gather debug lines) and after it (to show the frame).
   std::function<void()> beforeDraw;
   std::function<void()> present;
+  // True for frames nobody will see (an offscreen run before its screenshot): Draw only presents.
+  std::function<bool()> skipDraw;
 
  private:
   struct Impl;
