@@ -60,6 +60,7 @@ set(HW_LEVEL_REPLAYS
   "level17  straight        lost      20"
   "level18  solution        won       20"
   "level18  straight        lost      20"
+  "level18  weight-behind   won       20"
   "level19  solution        won       20"
   "level19  straight        lost      20"
   "level20  solution        won       20"
