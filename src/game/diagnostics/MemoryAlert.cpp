@@ -64,8 +64,8 @@ void MemoryAlert::OnLowMemory() {
   if (_count <= _maxEventCount && EventsTracker::Instance) {
     EventParameters p;
     p.Add("count", static_cast<std::int32_t>(_count))
-        .Add("allocatedRam", static_cast<double>(static_cast<float>(Profiler::GetTotalAllocatedMemoryLong()) / 1048576.f))
-        .Add("reservedRam", static_cast<double>(static_cast<float>(Profiler::GetTotalReservedMemoryLong()) / 1048576.f));
+        .Add("allocatedRam", static_cast<double>(Profiler::AllocatedMB()))
+        .Add("reservedRam", static_cast<double>(Profiler::ReservedMB()));
     EventsTracker::Instance->TrackEvent("LowMemoryDetected", p);
   }
   Resources::UnloadUnusedAssets();

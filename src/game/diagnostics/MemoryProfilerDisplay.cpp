@@ -16,8 +16,8 @@ void MemoryProfilerDisplay::Awake() { myText = GetComponent<Text>(); }
 void MemoryProfilerDisplay::Start() { InvokeRepeating("Sample", 0, 2); }
 
 void MemoryProfilerDisplay::Sample() {
-  m_allocatedRam = static_cast<float>(Profiler::GetTotalAllocatedMemoryLong()) / 1048576.f;
-  m_reservedRam = static_cast<float>(Profiler::GetTotalReservedMemoryLong()) / 1048576.f;
+  m_allocatedRam = Profiler::AllocatedMB();
+  m_reservedRam = Profiler::ReservedMB();
   if (myText)
     myText->text = fmt::format("Allocated: {}MBs \nReserved: {}MBs", Mathf::RoundToInt(m_allocatedRam),
                                Mathf::RoundToInt(m_reservedRam));

@@ -137,9 +137,13 @@ void TakeScreenshot(Session& s) {
   Application::Quit();
 }
 
+// A screenshot was asked for and is neither written nor given up.
+bool ShotPending(const Session& s) { return !s.o.screenshot.empty() && !s.shotWritten && s.shotError.empty(); }
+bool ShotTimeReached(const Session& s) { return Time::timeAsDouble + 1e-9 >= s.o.screenshotAt; }
+
 void Present(Session& s) {
-  if (!s.o.screenshot.empty() && !s.shotWritten && s.shotError.empty()) {
-    if (Time::timeAsDouble + 1e-9 >= s.o.screenshotAt) return TakeScreenshot(s);
+  if (ShotPending(s)) {
+    if (ShotTimeReached(s)) return TakeScreenshot(s);
     // Scaled time may stand still (a paused game); give up rather than run forever.
     if (Time::unscaledTimeAsDouble > s.o.screenshotAt + 60) {
       s.shotError = "the game time never reached " + std::to_string(s.o.screenshotAt) + " s for the screenshot";
@@ -260,10 +264,7 @@ DesktopResult DesktopApp::Open(const DesktopOptions& o, std::string& error) {
   Session* raw = s.get();
   s->renderer->present = [raw] { Present(*raw); };
   // Software GL makes every drawn frame costly; an offscreen screenshot needs only its own frame.
-  s->renderer->skipDraw = [raw] {
-    return raw->o.offscreen && !raw->o.screenshot.empty() && !raw->shotWritten &&
-           Time::timeAsDouble + 1e-9 < raw->o.screenshotAt;
-  };
+  s->renderer->skipDraw = [raw] { return raw->o.offscreen && ShotPending(*raw) && !ShotTimeReached(*raw); };
   if (o.sound) s->audio = SdlAudio::Open();
 
   auto input = std::make_unique<SdlInput>([] { PumpEvents(); });
