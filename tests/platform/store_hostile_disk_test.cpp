@@ -34,26 +34,54 @@ struct TempDir {
   }
 };
 
-// Runs `body` in a child process and returns what it says ("ok" or why not).
-std::string InChild(const std::function<std::string()>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return "no pipe";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const std::string said = body();
-    (void)!write(fds[1], said.data(), said.size());
-    _exit(0);
+// A child process forked at construction, before the store starts its commit thread: a fork
+// taken later would inherit that thread's store without the thread, and its join would never
+// return. The child waits until Run() and then answers "ok" or why not.
+class Child {
+ public:
+  explicit Child(const std::function<std::string()>& body) {
+    if (pipe(go_) != 0 || pipe(out_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(go_[1]);
+      close(out_[0]);
+      char c;
+      if (read(go_[0], &c, 1) == 1) {
+        const std::string said = body();
+        (void)!write(out_[1], said.data(), said.size());
+      }
+      _exit(0);
+    }
+    close(go_[0]);
+    close(out_[1]);
   }
-  close(fds[1]);
-  std::string out;
-  char buf[512];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  waitpid(pid, nullptr, 0);
-  return out;
-}
+  ~Child() { Finish(); }
+
+  std::string Run() {
+    if (pid_ <= 0) return "no child";
+    std::string out;
+    if (write(go_[1], "g", 1) != 1) return "cannot start the child";
+    char buf[512];
+    ssize_t n;
+    while ((n = read(out_[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    Finish();
+    return out;
+  }
+
+ private:
+  void Finish() {
+    if (pid_ <= 0) return;
+    close(go_[1]);  // a child never started sees the pipe close and leaves
+    close(out_[0]);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  int go_[2] = {-1, -1};
+  int out_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};
+
+std::string InChild(const std::function<std::string()>& body) { return Child(body).Run(); }
 
 KeyValueStoreOptions Collecting(std::vector<std::string>& lines) {
   KeyValueStoreOptions options;
@@ -128,23 +156,23 @@ TEST(StoreOnAHostileDisk, SavedProgressIsReadAndChangesStayInMemory) {
 TEST(StoreOnAHostileDisk, OneProcessPerDataFolder) {
   TempDir tmp;
   const std::string dir = (tmp.path / "data").string();
-  ASSERT_TRUE(PlayerPrefs::Open(dir));
-  EXPECT_EQ(PlayerPrefs::OtherOwner(), 0);
-  PlayerPrefs::SetInt("SessionCount", 5);
   const long me = getpid();
-  const std::string said = InChild([&]() -> std::string {
+  Child second([&]() -> std::string {
     if (PlayerPrefs::Open(dir)) return "the second process opened the folder";
     if (PlayerPrefs::OtherOwner() != me) return fmt::format("owner {} instead of {}", PlayerPrefs::OtherOwner(), me);
     if (PlayerPrefs::HasKey("SessionCount")) return "the refused store is not empty";
     return "ok";
   });
-  EXPECT_EQ(said, "ok");
-  PlayerPrefs::Close();  // the first one ends: the folder is free again
-  const std::string later = InChild([&]() -> std::string {
+  Child later([&]() -> std::string {
     if (!PlayerPrefs::Open(dir)) return "refused after the owner closed";
     return PlayerPrefs::GetInt("SessionCount") == 5 ? "ok" : "value lost";
   });
-  EXPECT_EQ(later, "ok");
+  ASSERT_TRUE(PlayerPrefs::Open(dir));
+  EXPECT_EQ(PlayerPrefs::OtherOwner(), 0);
+  PlayerPrefs::SetInt("SessionCount", 5);
+  EXPECT_EQ(second.Run(), "ok");
+  PlayerPrefs::Close();  // the first one ends: the folder is free again
+  EXPECT_EQ(later.Run(), "ok");
   PlayerPrefs::UseMemory();
 }
 
