@@ -10,8 +10,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/Loader.h"
 #include "game/run/LevelRun.h"
-#include "platform/desktop/DesktopApp.h"
-#include "platform/desktop/Screenshot.h"
+#include "app/DesktopModule.h"
+#include "platform/desktop/DesktopShell.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +36,8 @@ int PlayShippedLevels(RunOptions run) {
   d.frameTime = run.frameTime;
   d.sound = false;
   std::string error;
-  const bool pictures = DesktopApp::Open(d, error) == DesktopResult::Ok;
+  DesktopShell* desktop = LoadDesktopShell(error);
+  const bool pictures = desktop && desktop->Open(d, error) == DesktopResult::Ok;
   const fs::path shots = fs::path(run.dataDir) / "screenshots";
   if (pictures) fs::create_directories(shots);
 
@@ -53,7 +54,7 @@ int PlayShippedLevels(RunOptions run) {
     }
     if (script) {
       if (pictures)
-        DesktopApp::SetInputScript(std::move(script));
+        desktop->SetInputScript(std::move(script));
       else
         Input::SetBackend(std::move(script));
     }
@@ -72,9 +73,9 @@ int PlayShippedLevels(RunOptions run) {
     std::string picture;
     if (pictures) {
       int w = 0, h = 0;
-      std::vector<uint8_t> pixels = DesktopApp::ReadFrame(w, h);
+      std::vector<uint8_t> pixels = desktop->ReadFrame(w, h);
       const fs::path png = shots / (name + ".png");
-      if (WritePng(png.string(), pixels, w, h)) picture = "  " + png.string();
+      if (desktop->WritePng(png.string(), pixels, w, h)) picture = "  " + png.string();
     }
     std::printf("%s  %s  %.2f s%s\n", name.c_str(), result.result.c_str(), result.seconds, picture.c_str());
     std::fflush(stdout);
@@ -82,6 +83,6 @@ int PlayShippedLevels(RunOptions run) {
     Runner::Stop();
     if (!pictures) Input::SetBackend(nullptr);
   }
-  if (pictures) DesktopApp::Close();
+  if (pictures) desktop->Close();
   return failures == 0 ? 0 : 1;
 }

@@ -21,12 +21,12 @@
 #include "platform/sim/ads/SimAdsConfig.h"
 #include "platform/sim/analytics/SimAnalyticsConfig.h"
 #include "app/ArgChecks.h"
+#include "app/DesktopModule.h"
 #include "app/ExploreLevel.h"
 #include "app/ShippedLevels.h"
 #include <iostream>
 #include "physics/Physics.h"
-#include "platform/desktop/DesktopApp.h"
-#include "platform/desktop/DesktopRenderer.h"
+#include "platform/desktop/DesktopShell.h"
 #include "platform/services/Platform.h"
 #include "platform/store/PlayerPrefs.h"
 
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
   ScriptedInput::worldToScreen = WorldToScreen;
 
   // A window (or, for a headless screenshot, the offscreen surface) when one is wanted.
-  bool desktop = false;
+  DesktopShell* desktop = nullptr;
   if (!headless || !screenshot.empty()) {
     DesktopOptions d;
     d.fullscreen = fullscreen;
@@ -208,7 +208,12 @@ int main(int argc, char** argv) {
     d.frameTime = opt.frameTime;
     d.sound = !headless;
     std::string error;
-    DesktopResult r = DesktopApp::Open(d, error);
+    DesktopShell* shell = LoadDesktopShell(error);
+    if (!shell) {
+      std::fprintf(stderr, "hangwick: %s\n", error.c_str());
+      return 1;
+    }
+    DesktopResult r = shell->Open(d, error);
     if (r == DesktopResult::NoDisplay) {
       headless = true;
       const bool plainStart = opt.frames < 0 && opt.seconds < 0 && !levelRun && screenshot.empty() && !script;
@@ -227,14 +232,14 @@ int main(int argc, char** argv) {
         d.offscreen = true;
         d.fixedFrames = true;
         d.sound = false;
-        r = DesktopApp::Open(d, error);
+        r = shell->Open(d, error);
       }
     }
     if (r == DesktopResult::Failed) {
       std::fprintf(stderr, "hangwick: %s\n", error.c_str());
       return 1;
     }
-    desktop = r == DesktopResult::Ok;
+    if (r == DesktopResult::Ok) desktop = shell;
   }
   opt.headless = headless;
   AddOns::Debugger::SetEnabled(debugLog);
@@ -247,15 +252,14 @@ int main(int argc, char** argv) {
   }
   if (script) {
     if (desktop)
-      DesktopApp::SetInputScript(std::move(script));
+      desktop->SetInputScript(std::move(script));
     else
       Input::SetBackend(std::move(script));
   }
   if (desktop && debugPhysics) {
-    DesktopRenderer* renderer = DesktopApp::renderer();
-    Physics::SetDebugLineSink([renderer](const Vector3& a, const Vector3& b, const Color& c) { renderer->AddDebugLine(a, b, c); },
+    Physics::SetDebugLineSink([desktop](const Vector3& a, const Vector3& b, const Color& c) { desktop->AddDebugLine(a, b, c); },
                               true);
-    renderer->beforeDraw = [] { Physics::DrawColliders(); };
+    desktop->SetDebugDraw([] { Physics::DrawColliders(); });
   }
 
   // Progress, settings and the event log share one data folder.
@@ -265,7 +269,7 @@ int main(int argc, char** argv) {
     const long other = PlayerPrefs::OtherOwner();
     std::fprintf(stderr, "hangwick: %s is in use by another hangwick%s; one game per data folder\n",
                  opt.dataDir.c_str(), other > 0 ? (" (process " + std::to_string(other) + ")").c_str() : "");
-    if (desktop) DesktopApp::Close();
+    if (desktop) desktop->Close();
     return 1;
   }
 
@@ -284,7 +288,7 @@ int main(int argc, char** argv) {
     } else {
       Runner::Start(opt);
       if (desktop)
-        DesktopApp::RunFrames(opt);
+        desktop->RunFrames(opt);
       else
         Runner::RunFrames(opt, nullptr);
     }
@@ -298,12 +302,12 @@ int main(int argc, char** argv) {
   Runner::Stop();  // components store what they keep (analytics counters) on destroy
   if (desktop) {
     std::string error;
-    if (status == 0 && !DesktopApp::ScreenshotWritten(error)) {
+    if (status == 0 && !desktop->ScreenshotWritten(error)) {
       std::fprintf(stderr, "hangwick: %s\n", error.c_str());
       status = 1;
     }
     if (debugPhysics) Physics::SetDebugLineSink({});
-    DesktopApp::Close();
+    desktop->Close();
   }
   PlayerPrefs::Save();
   return status;
