@@ -131,6 +131,52 @@ TEST_F(AudioTest, LoadsSixteenBitPcmAndRejectsEverythingElse) {
   EXPECT_FALSE(AudioClip::LoadWav((dir_ / "sounds/short.wav").string(), clip, error));
 }
 
+TEST_F(AudioTest, FileClipsReadTheirSamplesWhenFirstAskedAndBrokenFilesFailTheLookup) {
+  Wav stereo;
+  stereo.channels = 2;
+  stereo.blockAlign = 4;
+  stereo.samples = {0, 16384, -16384, 32767, 8192, -8192};
+  const std::string path = WriteWav("Lazy", stereo);
+  AudioClip* clip = AudioClip::Find("Lazy");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_FALSE(clip->decoded());
+  EXPECT_TRUE(clip->data.empty());
+  EXPECT_EQ(clip->channels, 2);
+  EXPECT_EQ(clip->frequency, 8000);
+  EXPECT_EQ(clip->samples(), 3);
+  EXPECT_FLOAT_EQ(clip->length(), 3.0f / 8000);
+  AudioClip full;
+  std::string error;
+  ASSERT_TRUE(AudioClip::LoadWav(path, full, error)) << error;
+  EXPECT_EQ(clip->Decoded(), full.data);
+  EXPECT_TRUE(clip->decoded());
+  EXPECT_EQ(clip->samples(), 3);
+  EXPECT_EQ(AudioClip::Find("Lazy"), clip);
+
+  // A lookup refuses a broken file with the line a full read gives.
+  struct Case {
+    const char* name;
+    void (*change)(Wav&);
+  };
+  const Case cases[] = {
+      {"Truncated", [](Wav& w) { w.dataSizeDelta = 100; }},
+      {"HalfFrame", [](Wav& w) { w.channels = 2, w.blockAlign = 4, w.samples.push_back(1); }},
+      {"NoData", [](Wav& w) { w.withData = false; }},
+      {"DataFirst", [](Wav& w) { w.fmtFirst = false; }},
+      {"Eight", [](Wav& w) { w.bits = 8, w.blockAlign = 1; }},
+  };
+  for (const Case& c : cases) {
+    Wav w;
+    c.change(w);
+    const std::string bad = WriteWav(c.name, w);
+    AudioClip ignored;
+    std::string fullError, findError;
+    EXPECT_FALSE(AudioClip::LoadWav(bad, ignored, fullError)) << c.name;
+    EXPECT_EQ(AudioClip::Find(c.name, &findError), nullptr) << c.name;
+    EXPECT_EQ(findError, fullError) << c.name;
+  }
+}
+
 TEST_F(AudioTest, IsPlayingFollowsTheClipLengthInRealTime) {
   AudioSource* s = Source(Tone("half_second", 0.5f));
   EXPECT_FALSE(s->isPlaying());

@@ -89,15 +89,16 @@ SdlAudio::Pcm SdlAudio::Converted(const AudioClip& clip, float pitch) {
   if (c.pcm && c.version == clip.version) return c.pcm;
   // Linear resampling to the device rate; the pitch speeds playback up (and raises it).
   const int inCh = std::max(1, clip.channels);
-  const size_t inFrames = clip.data.size() / static_cast<size_t>(inCh);
+  const std::vector<float>& data = clip.Decoded();
+  const size_t inFrames = data.size() / static_cast<size_t>(inCh);
   const double step = static_cast<double>(clip.frequency) * key / 100.0 / frequency_;
   const size_t outFrames = step > 0 ? static_cast<size_t>(std::floor(static_cast<double>(inFrames) / step)) : 0;
   auto out = std::make_shared<std::vector<std::int16_t>>(outFrames * static_cast<size_t>(channels_));
   auto sample = [&](size_t frame, int ch) {
     const size_t f = std::min(frame, inFrames - 1);
-    if (inCh == 1) return clip.data[f];
-    if (channels_ == 1) return 0.5f * (clip.data[f * inCh] + clip.data[f * inCh + 1]);
-    return clip.data[f * inCh + std::min(ch, inCh - 1)];
+    if (inCh == 1) return data[f];
+    if (channels_ == 1) return 0.5f * (data[f * inCh] + data[f * inCh + 1]);
+    return data[f * inCh + std::min(ch, inCh - 1)];
   };
   for (size_t i = 0; i < outFrames; ++i) {
     const double pos = static_cast<double>(i) * step;
