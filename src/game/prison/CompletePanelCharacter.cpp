@@ -3,6 +3,7 @@
 #include "engine/data/Reflect.h"
 #include "game/PrisonLevelData.h"
 #include "game/managers/LevelManager.h"
+#include "game/prison/PrisonController.h"
 
 void CompletePanelCharacter::Reflect(Reflector<CompletePanelCharacter>& r) {
   r.Field("characterSkins", &CompletePanelCharacter::characterSkins).Method("ChangeSkin", &CompletePanelCharacter::ChangeSkin);
@@ -19,5 +20,9 @@ void CompletePanelCharacter::ChangeSkin() {
   PrisonLevelData* data = prison ? prison->GetComponent<PrisonLevelData>() : nullptr;
   if (!data) return;
   const int i = data->indexLevel;
-  if (i >= 0 && i < static_cast<int>(characterSkins.size()) && characterSkins[i]) characterSkins[i]->SetActive(true);
+  if (i < 0 || i >= static_cast<int>(characterSkins.size()) || !characterSkins[i]) return;
+  characterSkins[i]->SetActive(true);
+  // The panel's character takes the place of the reward that flew to the slot.
+  for (PrisonController* cage : FindObjectsOfType<PrisonController>())
+    if (GameObject* flown = cage->flyingSkin()) flown->SetActive(false);
 }

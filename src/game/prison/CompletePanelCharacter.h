@@ -1,5 +1,6 @@
 #pragma once
-// The reward character on the prison complete panel: shows the current prison level's entry.
+// The reward character on the prison complete panel: shows the current prison level's entry
+// in place of the reward that flew to the panel's slot.
 #include <vector>
 
 #include "engine/Engine.h"

@@ -1,12 +1,13 @@
 #include "game/prison/PrisonController.h"
 
+#include <optional>
+
 #include "engine/animation/Animator.h"
 #include "engine/data/Reflect.h"
-#include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/prison/SkinSlotAnchor.h"
 #include "game/run/StoryState.h"
 #include "game/sound/SoundManager.h"
-#include "game/ui/UIManager.h"
 #include "physics/BoxCollider.h"
 #include "physics/Collision.h"
 #include "physics/HingeJoint.h"
@@ -56,11 +57,7 @@ IEnumerator PrisonController::FlyingSkin() {
   GameObject* reward = Instantiate(skin.get(), transform()->position(), Quaternion::identity);
   flyingSkin_ = reward;
   co_await WaitForSeconds(kSkinDelay);
-  Camera* camera = Camera::main();
-  UIManager* ui = UIManager::Instance;
-  if (!flyingSkin_ || !camera || !ui || !ui->skinTarget) co_return;
-  const Vector3 slot = ui->skinTarget->position();
-  const float depth = camera->transform()->position().magnitude() - 10.0f;
-  const Vector3 goal = camera->ScreenToWorldPoint(Vector3(slot.x, slot.y, depth));
-  DOMove(flyingSkin_->transform(), goal, kFlightSeconds);
+  const std::optional<Vector3> goal = SkinSlotAnchor::SlotPoint();
+  if (!flyingSkin_ || !goal) co_return;
+  DOMove(flyingSkin_->transform(), *goal, kFlightSeconds);
 }

@@ -55,14 +55,17 @@ void TutorialManager::ShowHands() {
   handsShown_ = true;
   const bool numbered = tutorialPoints.size() > 1;
   for (size_t i = 0; i < tutorialPoints.size(); ++i)
-    StartCoroutine(ShowHand(tutorialPoints[i], static_cast<int>(i) + 1, numbered));
+    StartCoroutine(ShowHand(static_cast<int>(i), numbered));
 }
 
-IEnumerator TutorialManager::ShowHand(Ref<Transform> point, int number, bool showNumber) {
+IEnumerator TutorialManager::ShowHand(int index, bool showNumber) {
   co_await NextFrame();
-  if (!point || !tutorialPrefab) co_return;
+  if (index >= static_cast<int>(tutorialPoints.size()) || !tutorialPrefab) co_return;
+  Transform* point = tutorialPoints[index];
+  if (!point) co_return;
+  const int number = index + 1;
   point->gameObject()->SetActive(true);
-  GameObject* hand = Instantiate(tutorialPrefab.get(), point->position(), Quaternion::identity, point.get());
+  GameObject* hand = Instantiate(tutorialPrefab.get(), point->position(), Quaternion::identity, point);
   hand->transform()->SetLocalEulerAngles(Vector3::zero);
   if (auto* tutorial = hand->GetComponent<Tutorial>()) tutorial->StartTutorial(showNumber ? std::to_string(number) : "");
 }

@@ -43,7 +43,8 @@ class TutorialManager : public Component {
 
  private:
   void ShowHands();
-  IEnumerator ShowHand(Ref<Transform> point, int number, bool showNumber);
+  // By index into tutorialPoints: a coroutine keeps only trivially copyable parameters.
+  IEnumerator ShowHand(int index, bool showNumber);
   void RemoveHands();
   bool handsShown_ = false;
 };
