@@ -2,6 +2,7 @@
 // How each field kind is read from JSON and fixed up after a copy (references into the copied
 // tree are remapped to the copy).
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -176,6 +177,24 @@ struct FieldCodec<std::vector<T>> {
     for (auto& e : v) FieldCodec<T>::Remap(e, map);
   }
   static std::string Kind() { return "an array of " + FieldCodec<T>::Kind(); }
+};
+
+// Absent or null: no value.
+template <class T>
+struct FieldCodec<std::optional<T>> {
+  static void Load(std::optional<T>& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      v.reset();
+      return;
+    }
+    T value{};
+    FieldCodec<T>::Load(value, j, ctx);
+    v = std::move(value);
+  }
+  static void Remap(std::optional<T>& v, const CloneMap& map) {
+    if (v) FieldCodec<T>::Remap(*v, map);
+  }
+  static std::string Kind() { return FieldCodec<T>::Kind() + " or null"; }
 };
 
 template <class S>

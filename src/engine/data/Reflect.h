@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Component.h"
+#include "engine/core/Debug.h"
 #include "engine/data/Codecs.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -112,6 +113,23 @@ class Reflector {
     mi.key.resize(sizeof(method));
     std::memcpy(mi.key.data(), &method, sizeof(method));
     mi.call = [method](Component* c) { (static_cast<T*>(c)->*method)(); };
+    info_.methods.push_back(std::move(mi));
+    return *this;
+  }
+
+  // A method with one int parameter: data-wired calls pass it as "arg".
+  Reflector& Method(const char* name, void (T::*method)(int))
+    requires std::is_base_of_v<Component, T>
+  {
+    MethodInfo mi;
+    mi.name = name;
+    mi.key.resize(sizeof(method));
+    std::memcpy(mi.key.data(), &method, sizeof(method));
+    mi.callInt = [method](Component* c, int arg) { (static_cast<T*>(c)->*method)(arg); };
+    // Invoke by name and animation events have no argument to give.
+    mi.call = [n = std::string(name)](Component*) {
+      Debug::LogError(fmt::format("method {} needs an int argument; called without one", n));
+    };
     info_.methods.push_back(std::move(mi));
     return *this;
   }

@@ -46,7 +46,10 @@ class FieldBase {
 struct MethodInfo {
   std::string name;
   std::vector<unsigned char> key;  // bytes of the member pointer, to find a name by member
+  // A method taking one int has callInt; its `call` only reports the missing argument.
   std::function<void(Component*)> call;
+  std::function<void(Component*, int)> callInt;
+  bool takesInt() const { return static_cast<bool>(callInt); }
 };
 
 struct TypeInfo {

@@ -35,7 +35,24 @@ Color ColorBlock::ColorOf(SelectionState state) const {
 }
 
 void PersistentCall::Reflect(Reflector<PersistentCall>& r) {
-  r.Field("target", &PersistentCall::target).Field("method", &PersistentCall::method);
+  r.Field("target", &PersistentCall::target).Field("method", &PersistentCall::method).Field("arg", &PersistentCall::arg);
+}
+
+void FieldCodec<PersistentCall, void>::Load(PersistentCall& v, const nlohmann::json& j, LoadContext& ctx) {
+  hw_codec::LoadStruct(StructInfo<PersistentCall>(), &v, j, ctx);
+  const Component* t = v.target.get();
+  const TypeInfo* info = t ? t->typeInfo() : nullptr;
+  const MethodInfo* m = info ? info->FindMethod(v.method) : nullptr;
+  if (!m) return;  // an unknown method is reported when called
+  if (v.arg && !m->takesInt()) {
+    LoadContext::Scope s(ctx, "arg");
+    ctx.Fail(info->name + "." + v.method + " takes no argument");
+  }
+  if (!v.arg && m->takesInt()) ctx.Fail(info->name + "." + v.method + " needs an integer \"arg\"");
+}
+
+void FieldCodec<PersistentCall, void>::Remap(PersistentCall& v, const CloneMap& map) {
+  for (auto& f : StructInfo<PersistentCall>().fields) f->Copy(&v, &v, map);
 }
 
 void PersistentCall::Invoke(const Component* caller) const {
@@ -48,7 +65,15 @@ void PersistentCall::Invoke(const Component* caller) const {
                     " has no method \"" + method + "\" to call");
     return;
   }
-  m->call(t);
+  if (m->takesInt() != arg.has_value()) {
+    Debug::LogError("'" + (caller ? caller->name() : std::string("?")) + "': " + info->name + "." + method +
+                    (arg ? " takes no argument" : " needs an int argument"));
+    return;
+  }
+  if (arg)
+    m->callInt(t, *arg);
+  else
+    m->call(t);
 }
 
 void Button::Reflect(Reflector<Button>& r) {

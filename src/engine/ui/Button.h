@@ -2,8 +2,11 @@
 // A clickable element. Its target graphic's tint follows the state (disabled, pressed, selected,
 // highlighted, normal — in that priority), fading over fadeDuration seconds of real time.
 // Clicks run the data-wired calls of "onClick" first, then the listeners added in code.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/data/EnumTraits.h"
 #include "engine/ui/Graphic.h"
@@ -27,12 +30,25 @@ struct ColorBlock {
   friend bool operator==(const ColorBlock&, const ColorBlock&) = default;
 };
 
-// A method registered with Reflector::Method on a component, called by name.
+// A method registered with Reflector::Method on a component, called by name. A method taking one
+// int gets "arg" from data; loading refuses an argument the method cannot take, or a missing one.
 struct PersistentCall {
   Ref<Component> target;
   std::string method;
+  std::optional<int> arg;
   static void Reflect(Reflector<PersistentCall>& r);
   void Invoke(const Component* caller) const;
+};
+
+template <class T, class Enable>
+struct FieldCodec;
+class LoadContext;
+struct CloneMap;
+template <>
+struct FieldCodec<PersistentCall, void> {
+  static void Load(PersistentCall& v, const nlohmann::json& j, LoadContext& ctx);
+  static void Remap(PersistentCall& v, const CloneMap& map);
+  static std::string Kind() { return "a call {\"target\": ..., \"method\": \"Name\"}"; }
 };
 
 class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
