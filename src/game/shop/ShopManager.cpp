@@ -53,6 +53,8 @@ void ShopManager::Reflect(Reflector<ShopManager>& r) {
       .Field("claimButton", &ShopManager::claimButton)
       .Field("noThanksButton", &ShopManager::noThanksButton)
       .Field("Unlocked", &ShopManager::Unlocked)
+      .Method("SelectShopSkin", &ShopManager::SelectShopSkin)
+      .Method("SelectShopRope", &ShopManager::SelectShopRope)
       .Method("PurchaseSkinByCash", &ShopManager::PurchaseSkinByCash)
       .Method("PurchaseRopeByCash", &ShopManager::PurchaseRopeByCash)
       .Method("PurchaseSkinByVideo", &ShopManager::PurchaseSkinByVideo)
@@ -120,6 +122,24 @@ void SetSprite(const Ref<Image>& image, Sprite* sprite) {
   if (image) image->sprite = sprite;
 }
 std::uint8_t PercentByte(int stored) { return static_cast<std::uint8_t>(stored & 0xFF); }
+void Show(const Ref<Button>& button, bool on) {
+  if (button) button->gameObject()->SetActive(on);
+}
+void Show(const Ref<GameObject>& object, bool on) {
+  if (object) object->SetActive(on);
+}
+template <class PopUp>
+void ShowInfo(PopUp* popUp, bool on) {
+  if (popUp->InfoText) popUp->InfoText->gameObject()->SetActive(on);
+}
+// The cash offer on either pop-up: its button with the price, no video, no hint.
+template <class PopUp>
+void OfferCash(PopUp* popUp, int price) {
+  Show(popUp->CashUnlockBtn, true);
+  if (popUp->btnText) popUp->btnText->text = ShopManager::FormatNumber(price);
+  Show(popUp->VideoUnlockBtn, false);
+  ShowInfo(popUp, false);
+}
 }  // namespace
 
 void ShopManager::LoadProgress() {
@@ -175,19 +195,12 @@ void ShopManager::SelectShopSkin(int itemID) {
     return;
   }
   ::SkinPopUpPanel* popUp = SkinPopUpPanelScript;
-  auto show = [](const Ref<Button>& b, bool on) {
-    if (b) b->gameObject()->SetActive(on);
-  };
-  auto showInfo = [popUp](bool on) {
-    if (popUp && popUp->InfoText) popUp->InfoText->gameObject()->SetActive(on);
-  };
+  auto show = [](const Ref<Button>& b, bool on) { Show(b, on); };
+  auto showInfo = [popUp](bool on) { ShowInfo(popUp, on); };
   if (popUp) {
     switch (item.unlockType) {
       case UnlockType::Cash:
-        show(popUp->CashUnlockBtn, true);
-        if (popUp->btnText) popUp->btnText->text = FormatNumber(item.price);
-        show(popUp->VideoUnlockBtn, false);
-        showInfo(false);
+        OfferCash(popUp, item.price);
         break;
       case UnlockType::RescueLevel:
         show(popUp->CashUnlockBtn, false);
@@ -239,12 +252,37 @@ void ShopManager::SelectShopRope(int itemID) {
   ShowRopePreview(itemID);
   RopeItem& item = shopRopes[itemID];
   if (!item.unlocked) {
-    RopePopUpPanel* popUp = ropePopUpPanelScript;
-    if (popUp && item.unlockType == UnlockType::Cash) {
-      if (popUp->CashUnlockBtn) popUp->CashUnlockBtn->SetActive(true);
-      if (popUp->btnText) popUp->btnText->text = FormatNumber(item.price);
-      if (popUp->VideoUnlockBtn) popUp->VideoUnlockBtn->SetActive(false);
-      if (popUp->InfoText) popUp->InfoText->gameObject()->SetActive(false);
+    // Every unlock type sets up the pop-up like the skin one: left as it was, a video rope
+    // would show the cash button (and price) of the rope looked at before, and buy it for 0.
+    if (RopePopUpPanel* popUp = ropePopUpPanelScript) {
+      auto show = [](const Ref<GameObject>& o, bool on) { Show(o, on); };
+      auto showInfo = [popUp](bool on) { ShowInfo(popUp, on); };
+      auto videoInteractable = [popUp](bool on) {
+        if (Button* b = popUp->VideoUnlockBtn ? popUp->VideoUnlockBtn->GetComponent<Button>() : nullptr) b->interactable = on;
+      };
+      switch (item.unlockType) {
+        case UnlockType::Cash:
+          OfferCash(popUp, item.price);
+          break;
+        case UnlockType::RescueLevel: {
+          show(popUp->CashUnlockBtn, false);
+          show(popUp->VideoUnlockBtn, true);
+          const bool early = Prefs::UserLev() < item.unlockLevel;
+          videoInteractable(!early);
+          if (early && popUp->InfoText) popUp->InfoText->text = "UNLOCK AFTER LEVEL " + std::to_string(item.unlockLevel);
+          showInfo(early);
+          break;
+        }
+        case UnlockType::Progression:
+          show(popUp->CashUnlockBtn, false);
+          show(popUp->VideoUnlockBtn, item.progressionPercent >= 100);
+          videoInteractable(true);
+          showInfo(item.progressionPercent < 100);
+          break;
+        default:
+          show(popUp->CashUnlockBtn, false);
+          break;
+      }
     }
     if (ropePopUpPanel) ropePopUpPanel->SetActive(true);
     return;

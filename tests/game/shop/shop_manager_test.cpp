@@ -189,6 +189,31 @@ TEST_F(ShopTest, RopeStyleGoesOnTheLevelRopesTheTiedRopeAndThePreviews) {
       EXPECT_NE(ShopArt::RopeStyle(i)->pixels, ShopArt::RopeStyle(j)->pixels) << i << " " << j;
 }
 
+TEST_F(ShopTest, AVideoRopeLookedAtAfterACashRopeOffersItsVideoNotTheOldPrice) {
+  WriteShopGame();
+  Prefs::SetUserLev(7);
+  LoadShop();
+  Shop().shopRopes[6].unlockLevel = 10;
+  Shop().SelectShopRope(3);
+  ASSERT_TRUE(Active("Shop/RopePop/Cash"));
+  Shop().SelectShopRope(6);
+  EXPECT_TRUE(Active("Shop/RopePop"));
+  EXPECT_FALSE(Active("Shop/RopePop/Cash")) << "the cash button of rope 3 would sell rope 6 for its price of 0";
+  ASSERT_TRUE(Active("Shop/RopePop/Video"));
+  EXPECT_FALSE(Find("Shop/RopePop/Video")->GetComponent<Button>()->interactable);
+  EXPECT_EQ(Info("RopePop"), "UNLOCK AFTER LEVEL 10");
+  EXPECT_TRUE(Active("Shop/RopePop/Info"));
+  Prefs::SetUserLev(10);
+  Shop().SelectShopRope(6);
+  EXPECT_TRUE(Find("Shop/RopePop/Video")->GetComponent<Button>()->interactable);
+  EXPECT_FALSE(Active("Shop/RopePop/Info"));
+  // Back on a cash rope the price is offered again.
+  Shop().SelectShopRope(2);
+  EXPECT_TRUE(Active("Shop/RopePop/Cash"));
+  EXPECT_FALSE(Active("Shop/RopePop/Video"));
+  EXPECT_EQ(Find("Shop/RopePop/Cash/Price")->GetComponent<Text>()->text, "600");
+}
+
 TEST_F(ShopTest, RandomRopeUnlockPagesToTheEntry) {
   WriteShopGame();
   LoadShop();
