@@ -22,7 +22,8 @@ void CompletePanelCharacter::ChangeSkin() {
   const int i = data->indexLevel;
   if (i < 0 || i >= static_cast<int>(characterSkins.size()) || !characterSkins[i]) return;
   characterSkins[i]->SetActive(true);
-  // The panel's character takes the place of the reward that flew to the slot.
+  // The panel's character takes the place of a reward that already flew to the slot (one still
+  // on its way goes when it lands).
   for (PrisonController* cage : FindObjectsOfType<PrisonController>())
-    if (GameObject* flown = cage->flyingSkin()) flown->SetActive(false);
+    if (GameObject* flown = cage->flyingSkin(); flown && cage->skinArrived()) flown->SetActive(false);
 }

@@ -8,6 +8,7 @@
 #include "game/prison/SkinSlotAnchor.h"
 #include "game/run/StoryState.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/UIManager.h"
 #include "physics/BoxCollider.h"
 #include "physics/Collision.h"
 #include "physics/HingeJoint.h"
@@ -59,5 +60,16 @@ IEnumerator PrisonController::FlyingSkin() {
   co_await WaitForSeconds(kSkinDelay);
   const std::optional<Vector3> goal = SkinSlotAnchor::SlotPoint();
   if (!flyingSkin_ || !goal) co_return;
-  DOMove(flyingSkin_->transform(), *goal, kFlightSeconds);
+  Ref<PrisonController> self = this;
+  DOMove(flyingSkin_->transform(), *goal, kFlightSeconds).OnComplete([self] {
+    if (self) self->SkinArrived();
+  });
+}
+
+void PrisonController::SkinArrived() {
+  skinArrived_ = true;
+  // Landing on the panel's character, which already stands in the slot: it takes over.
+  UIManager* ui = UIManager::Instance;
+  GameObject* panel = ui ? ui->CompletePanelCharacter.get() : nullptr;
+  if (panel && panel->activeInHierarchy() && flyingSkin_) flyingSkin_->SetActive(false);
 }

@@ -28,8 +28,12 @@ class PrisonController : public Component {
   IEnumerator FlyingSkin();
   int doorSequences() const { return doorSequences_; }
   GameObject* flyingSkin() const { return flyingSkin_.get(); }
+  // The reward reached the slot (its flight ended).
+  bool skinArrived() const { return skinArrived_; }
 
  private:
+  void SkinArrived();
   int doorSequences_ = 0;
+  bool skinArrived_ = false;
   Ref<GameObject> flyingSkin_;
 };

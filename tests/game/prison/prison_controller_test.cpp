@@ -1,8 +1,11 @@
 #include "../events_test_support.h"
+#include "engine/render/Camera.h"
 #include "game/PrisonLevelData.h"
 #include "game/managers/LevelManager.h"
 #include "game/prison/CompletePanelCharacter.h"
 #include "game/prison/PrisonController.h"
+#include "game/prison/SkinSlotAnchor.h"
+#include "game/ui/UIManager.h"
 #include "physics/BoxCollider.h"
 #include "physics/Collision.h"
 #include "physics/HingeJoint.h"
@@ -55,6 +58,69 @@ TEST_F(PrisonTest, EveryGroundContactRunsTheDoorSequenceAndTheCageStopsColliding
   Frames(40);
   ASSERT_TRUE(cage->flyingSkin()) << "the second sequence, tolerated, ends as well";
   EXPECT_EQ(cage->flyingSkin()->transform()->position(), cage->transform()->position());
+}
+
+// The reward lands under the panel's slot, in front of the camera; the panel's character, shown
+// before it lands or after, takes its place.
+TEST_F(PrisonTest, TheRewardFliesToTheSlotAndThePanelCharacterTakesItsPlace) {
+  for (bool panelFirst : {true, false}) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->tag = "MainCamera";
+    eye->transform()->SetPosition(Vector3(0, 1, -14));
+    Camera* camera = eye->AddComponent<Camera>();
+    GameObject* uiObject = GameObject::Create("UI");
+    uiObject->SetActive(false);  // only its scene references matter here
+    auto* ui = uiObject->AddComponent<UIManager>();
+    GameObject* slot = GameObject::Create("Slot");
+    slot->transform()->SetPosition(Vector3(400, 700, 0));  // an overlay canvas's world space is pixels
+    ui->skinTarget = slot->transform();
+    UIManager::Instance = ui;
+    auto* levels = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    GameObject* prisonLevel = GameObject::Create("Prison");
+    prisonLevel->AddComponent<PrisonLevelData>()->indexLevel = 1;
+    levels->currPrisonLevel = prisonLevel;
+    LevelManager::Instance = levels;
+    GameObject* panelObject = GameObject::Create("PanelCharacter");
+    panelObject->SetActive(false);
+    auto* panel = panelObject->AddComponent<CompletePanelCharacter>();
+    panel->characterSkins = {nullptr, GameObject::Create("Entry1")};
+    ui->CompletePanelCharacter = panelObject;
+
+    PrisonController* cage = Cage();
+    cage->skin->SetActive(true);  // so that its copy starts shown
+    cage->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    cage->transform()->SetPosition(Vector3(-3, -4, 0));
+    Frames(1);
+    cage->OnCollisionEnter(Touching("Ground"));
+    Frames(1 + 90 + 30 + 5 + 24);  // door, fade, the pause before the flight, half the flight
+    ASSERT_TRUE(cage->flyingSkin()) << panelFirst;
+    EXPECT_TRUE(cage->flyingSkin()->activeSelf());
+    const Vector3 goal = camera->ScreenToWorldPoint(Vector3(400, 700, Vector3(0, 1, -14).magnitude() - 10));
+    ASSERT_TRUE(SkinSlotAnchor::SlotPoint());
+    EXPECT_LT(Vector3::Distance(*SkinSlotAnchor::SlotPoint(), goal), 1e-4f);
+    const Vector3 halfway = cage->flyingSkin()->transform()->position();
+    EXPECT_GT(Vector3::Distance(halfway, Vector3(-3, -4, 0)), 0.5f) << "on its way";
+    EXPECT_GT(Vector3::Distance(halfway, goal), 0.5f) << "not there yet";
+    EXPECT_FALSE(cage->skinArrived());
+    if (panelFirst) panelObject->SetActive(true);
+    Frames(30);
+    ASSERT_TRUE(cage->skinArrived()) << panelFirst;
+    GameObject* reward = cage->flyingSkin();
+    EXPECT_LT(Vector3::Distance(reward->transform()->position(), goal), 1e-3f);
+    const Vector3 onScreen = camera->WorldToScreenPoint(reward->transform()->position());
+    EXPECT_NEAR(onScreen.x, 400, 0.5f);
+    EXPECT_NEAR(onScreen.y, 700, 0.5f);
+    if (panelFirst) {
+      EXPECT_FALSE(reward->activeSelf()) << "landed on the panel's character";
+    } else {
+      EXPECT_TRUE(reward->activeSelf()) << "waits in the slot for the panel";
+      panelObject->SetActive(true);
+      Frames(20);  // the panel character shows its entry after 0.3 s
+      EXPECT_TRUE(panel->characterSkins[1]->activeSelf());
+      EXPECT_FALSE(reward->activeSelf());
+    }
+    World::Reset();
+  }
 }
 
 TEST_F(PrisonTest, ThePanelCharacterShowsTheEntryOfIndexLevel) {

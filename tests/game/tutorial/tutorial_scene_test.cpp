@@ -1,0 +1,89 @@
+// The tutorial as the shipped game scene wires it: the hint button, its video icon and the
+// level-3 pointer follow the level's rules, the pointer bobs while shown, and level 3's free hint
+// numbers its two cut points.
+#include "../ui/ui_test_support.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/RectTransform.h"
+#include "game/addons/Prefs.h"
+#include "game/tutorial/Tutorial.h"
+#include "game/tutorial/TutorialManager.h"
+
+using AddOns::Prefs;
+
+namespace {
+
+const std::string kContent = std::string(HW_TEST_DATA_DIR) + "/../content";
+
+class TutorialSceneTest : public UiFlowTest {
+ protected:
+  void TearDown() override {
+    Runner::Stop();
+    UiFlowTest::TearDown();
+  }
+  // A later load of the run at `level`: play starts at once.
+  void StartAt(int level) {
+    Prefs::SetUserLev(level);
+    UIManager::SplashShown = true;
+    RunOptions run;
+    run.contentDir = kContent;
+    run.dataDir = (dir_ / "data").string();
+    Runner::Start(run);
+    Frames(1);
+  }
+  static GameObject* Find(const std::string& path) {
+    GameObject* canvas = GameObject::Find("Canvas");
+    Transform* t = canvas ? canvas->transform()->Find(path) : nullptr;
+    return t ? t->gameObject() : nullptr;
+  }
+};
+
+TEST_F(TutorialSceneTest, TheHintButtonItsVideoIconAndThePointerFollowTheLevel) {
+  struct Case {
+    int level;
+    bool button, videoIcon, pointer;
+  };
+  for (const Case c : {Case{1, false, true, false}, Case{2, false, true, false}, Case{3, true, false, true},
+                       Case{4, true, true, false}, Case{9, true, true, false}}) {
+    StartAt(c.level);
+    GameObject* button = Find("Gameplay/Body/Hint");
+    GameObject* icon = Find("Gameplay/Body/Hint/AdIcon");
+    GameObject* pointer = Find("Gameplay/Body/HintPointer");
+    ASSERT_TRUE(button && icon && pointer) << c.level;
+    ASSERT_TRUE(TutorialManager::Instance) << c.level;
+    EXPECT_EQ(TutorialManager::Instance->hintBtnToturialObject.get(), pointer);
+    EXPECT_EQ(TutorialManager::Instance->adIcon.get(), icon);
+    Frames(60);
+    EXPECT_FALSE(pointer->activeSelf()) << "not before 1.5 s, level " << c.level;
+    Frames(40);
+    EXPECT_EQ(button->activeSelf(), c.button) << c.level;
+    EXPECT_EQ(icon->activeSelf(), c.videoIcon) << c.level;
+    EXPECT_EQ(pointer->activeSelf(), c.pointer) << c.level;
+    Runner::Stop();
+    World::Reset();
+  }
+}
+
+TEST_F(TutorialSceneTest, LevelThreesFreeHintNumbersItsTwoCutsAndPutsThePointerAway) {
+  StartAt(3);
+  GameObject* pointer = Find("Gameplay/Body/HintPointer");
+  ASSERT_TRUE(pointer);
+  auto* rect = pointer->GetComponent<RectTransform>();
+  const Vector2 rest = rect->anchoredPosition();
+  Frames(100);
+  ASSERT_TRUE(pointer->activeSelf());
+  Frames(15);
+  EXPECT_LT(rect->anchoredPosition().y, rest.y - 5) << "bobs down towards the button";
+  TutorialManager::Instance->OnClick_Hint();
+  Frames(2);
+  EXPECT_FALSE(pointer->activeSelf());
+  EXPECT_EQ(rect->anchoredPosition(), rest) << "back in place for another showing";
+  std::vector<std::string> steps;
+  for (Tutorial* hand : Object::FindObjectsOfType<Tutorial>()) {
+    ASSERT_TRUE(hand->isTutorialStarted);
+    steps.push_back(hand->stepText->text);
+  }
+  std::sort(steps.begin(), steps.end());
+  EXPECT_EQ(steps, (std::vector<std::string>{"1", "2"}));
+}
+
+}  // namespace
