@@ -58,12 +58,32 @@ Texture* Texture::Create(const std::string& name, int width, int height, std::ve
   Texture* t = slot.get();
   t->name = name;
   t->path.clear();
+  t->paint_ = nullptr;
   t->width = std::max(0, width);
   t->height = std::max(0, height);
   rgba.resize(static_cast<size_t>(t->width) * t->height * 4, 0);
   t->pixels = std::move(rgba);
   ++t->version;
   return t;
+}
+
+Texture* Texture::CreatePainted(const std::string& name, int width, int height,
+                                std::function<std::vector<std::uint8_t>()> paint) {
+  Texture* t = Create(name, width, height, {});
+  t->pixels.clear();
+  t->paint_ = std::move(paint);
+  return t;
+}
+
+const std::vector<std::uint8_t>& Texture::Pixels() const {
+  if (!paint_) return pixels;
+  // Textures are owned by the registry (never const objects); painting fills the cache.
+  auto* self = const_cast<Texture*>(this);
+  const auto paint = std::move(self->paint_);
+  self->paint_ = nullptr;
+  self->pixels = paint();
+  self->pixels.resize(static_cast<size_t>(width) * height * 4, 0);
+  return pixels;
 }
 
 Texture* Texture::Solid(const std::string& name, int width, int height, Color color) {
@@ -85,6 +105,7 @@ bool Texture::Exists(const std::string& name) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
+  const std::vector<std::uint8_t>& pixels = Pixels();
   if (x < 0 || y < 0 || x >= width || y >= height || pixels.empty()) return Color::clear;
   const size_t i = (static_cast<size_t>(y) * width + x) * 4;
   return Color32(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]);

@@ -2,6 +2,7 @@
 // Image assets. A texture is named: content/textures/<name>.png, or registered by the game when
 // it generates one. Assets live for the whole run; components point at them by name in data.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ class Texture {
   std::string path;                 // file to decode; empty for generated textures
   int width = 0;                    // 0 until known (PNG headers are read at lookup)
   int height = 0;
-  std::vector<std::uint8_t> pixels; // RGBA8 rows bottom-up; empty for file textures
+  std::vector<std::uint8_t> pixels; // RGBA8 rows bottom-up; empty for file textures (and painted
+                                    // ones until Pixels() is first called)
   TextureWrapMode wrapMode = TextureWrapMode::Repeat;
   FilterMode filterMode = FilterMode::Bilinear;
   int version = 0;                  // bumped on every change so a renderer can re-upload
@@ -31,12 +33,22 @@ class Texture {
   static Texture* Get(const std::string& name);
   // Registers (or refills) a generated texture; `rgba` holds width * height RGBA8 pixels.
   static Texture* Create(const std::string& name, int width, int height, std::vector<std::uint8_t> rgba);
+  // Registers a generated texture whose pixels `paint` makes the first time they are read
+  // (Pixels(), GetPixel): art nobody draws, as in a headless run, is never painted.
+  static Texture* CreatePainted(const std::string& name, int width, int height,
+                                std::function<std::vector<std::uint8_t>()> paint);
+  // The pixels, painted first if they are still pending.
+  const std::vector<std::uint8_t>& Pixels() const;
+  bool painted() const { return !paint_; }
   // A one-colour texture, handy for generated art and tests.
   static Texture* Solid(const std::string& name, int width, int height, Color color);
   static bool Exists(const std::string& name);
 
   Color GetPixel(int x, int y) const;  // clear outside or when no pixels are held
   bool isPlaceholder() const { return path.empty() && pixels.empty() && width == 0; }
+
+ private:
+  std::function<std::vector<std::uint8_t>()> paint_;
 };
 
 // Reads the size from a PNG header; false when the file is missing or not a PNG.

@@ -18,7 +18,7 @@ namespace {
 
 // Coverage-style shapes: `shade(x, y)` gives the colour (alpha included) at a pixel centre in
 // 0..1 coordinates; a 3x3 supersample smooths the edges.
-void Paint(const char* name, int w, int h, const std::function<Color(float, float)>& shade) {
+std::vector<std::uint8_t> PaintPixels(int w, int h, const std::function<Color(float, float)>& shade) {
   std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -39,7 +39,12 @@ void Paint(const char* name, int w, int h, const std::function<Color(float, floa
       px[i + 2] = byte(acc.a > 0 ? acc.b / acc.a : 0);
       px[i + 3] = byte(a);
     }
-  Texture* t = Texture::Create(name, w, h, std::move(px));
+  return px;
+}
+
+// Painted when first drawn: headless runs never pay for the pixels.
+void Paint(const char* name, int w, int h, std::function<Color(float, float)> shade) {
+  Texture* t = Texture::CreatePainted(name, w, h, [w, h, shade = std::move(shade)] { return PaintPixels(w, h, shade); });
   t->wrapMode = TextureWrapMode::Clamp;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/Texture.h"
+#include "platform/desktop/MipChain.h"
 
 namespace {
 // stb_image gives rows top-down; textures keep them bottom-up so v = 0 is the bottom.
@@ -43,7 +44,14 @@ unsigned GlTextures::Upload(const PixelImage& image, bool repeat, bool smooth) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   if (smooth) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (static_cast<long>(image.width) * image.height <= kCpuMipMaxTexels) {
+      const std::vector<PixelImage> levels = MipLevels(image);
+      for (size_t i = 0; i < levels.size(); ++i)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, levels[i].rgba.data());
+    } else {
+      glGenerateMipmap(GL_TEXTURE_2D);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   } else {
@@ -68,7 +76,7 @@ unsigned GlTextures::Get(Texture* t) {
   if (e.id) glDeleteTextures(1, &e.id);
   e = Entry{0, t->version, false};
   PixelImage img;
-  if (!t->pixels.empty()) {
+  if (!t->Pixels().empty()) {
     img.width = t->width;
     img.height = t->height;
     img.rgba = t->pixels;
