@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -25,6 +26,16 @@ struct Item {
   int queue;
   float distance;
 };
+
+// Mesa's CPU rasterisers (and Google's): every sample is paid for on the CPU.
+bool IsSoftwareRenderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!name) return false;
+  const std::string renderer = name;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (renderer.find(soft) != std::string::npos) return true;
+  return false;
+}
 }  // namespace
 
 struct DesktopRenderer::Impl {
@@ -48,6 +59,7 @@ bool DesktopRenderer::Init(std::string& error, const std::string& fontDir) {
     error = "OpenGL 3.3 is not available";
     return false;
   }
+  if (IsSoftwareRenderer()) impl_->msaa.Disable();
   GlResources& gl = impl_->gl;
   if (!gl.meshProgram.Build("mesh", gl_shaders::kMeshVertex, gl_shaders::kMeshFragment, error) ||
       !gl.batchProgram.Build("batch", gl_shaders::kBatchVertex, gl_shaders::kBatchFragment, error))

@@ -14,6 +14,12 @@ class GlMsaaTarget {
   bool Bind(int width, int height);
   // Copies the drawn frame into the window's framebuffer and binds that.
   void Resolve();
+  // Frames go straight into the window from now on (software GL: four samples cost four times
+  // the fill for edges nobody asked to be smooth there).
+  void Disable() {
+    Release();
+    unusable_ = true;
+  }
 
  private:
   void Release();
