@@ -28,6 +28,7 @@
 #include "physics/Physics.h"
 #include "platform/desktop/DesktopShell.h"
 #include "platform/services/Platform.h"
+#include "platform/services/StartupProbe.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace {
@@ -48,6 +49,7 @@ Vector2 WorldToScreen(const Vector3& world) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartupProbe::MarkStart();
   CLI::App app{"Hangwick: cut the ropes, get the boy to the door."};
   app.set_version_flag("--version", Application::version);
   RunOptions opt;
@@ -244,6 +246,7 @@ int main(int argc, char** argv) {
   opt.headless = headless;
   AddOns::Debugger::SetEnabled(debugLog);
   Debug::plainLinesOnStderr = debugLog;
+  if (debugLog) StartupProbe::Arm();
   if (diagnostics) DiagnosticsOverlay::Install();
   if (lowMemoryAt >= 0) {
     DesktopLowMemoryOptions lowMemory;
