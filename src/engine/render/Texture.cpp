@@ -69,8 +69,9 @@ Texture* Texture::Create(const std::string& name, int width, int height, std::ve
 
 Texture* Texture::CreatePainted(const std::string& name, int width, int height,
                                 std::function<std::vector<std::uint8_t>()> paint) {
-  Texture* t = Create(name, width, height, {});
-  t->pixels.clear();
+  Texture* t = Create(name, 0, 0, {});  // no pixels yet: nothing to allocate
+  t->width = std::max(0, width);
+  t->height = std::max(0, height);
   t->paint_ = std::move(paint);
   return t;
 }
