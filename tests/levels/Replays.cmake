@@ -138,6 +138,12 @@ foreach(n 01 02 03 04 05 06)
   add_test(NAME levels.check.prison${n}
            COMMAND hangwick --check-level ${HW_CONTENT_DIR}/prison/prison${n}.json --content-dir ${HW_CONTENT_DIR})
   set_tests_properties(levels.check.prison${n} PROPERTIES LABELS "levels")
+  # Random play on a prison level ends too (half the plans of a normal level: they are small).
+  math(EXPR _hw_prison_plans "(${HW_EXPLORE_PLANS} + 1) / 2")
+  add_test(NAME levels.explore.prison${n}
+           COMMAND hangwick --explore-level ${HW_CONTENT_DIR}/prison/prison${n}.json --content-dir ${HW_CONTENT_DIR}
+                   --plans ${_hw_prison_plans} --across ${_hw_prison_plans} --seed 1 --jobs 2 --seconds 30)
+  set_tests_properties(levels.explore.prison${n} PROPERTIES LABELS "levels" TIMEOUT 900)
 endforeach()
 
 # Every shipped level has a solution and a wrong line, and passes the checker.
