@@ -22,7 +22,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "physics/bullet/PhysicsWorld.h"
+#include "physics/bullet/RopeChainXpbd.h"
 
 namespace {
 
@@ -121,9 +125,20 @@ class Model {
   virtual int Segments() const { return 40; }
   // Hook, every segment of the loaded rope, the body's anchor.
   virtual void LoadedPath(std::vector<btVector3>& points) const = 0;
-  virtual btCollisionWorld& Queries() = 0;
+  // The rope a box cast of half size 0.05 m from `from` to `to` meets first, or -1.
+  virtual int RopeAt(const btVector3& from, const btVector3& to) = 0;
   virtual float RestLength() const = 0;
 };
+
+int FirstRopeAlong(btCollisionWorld& world, const btVector3& from, const btVector3& to) {
+  static const btBoxShape box(btVector3(0.05f, 0.05f, 0.05f));
+  btCollisionWorld::ClosestConvexResultCallback cb(from, to);
+  cb.m_collisionFilterGroup = kQuery;
+  cb.m_collisionFilterMask = kRope;
+  world.convexSweepTest(&box, btTransform(btQuaternion::getIdentity(), from),
+                        btTransform(btQuaternion::getIdentity(), to), cb);
+  return cb.hasHit() ? cb.m_hitCollisionObject->getUserIndex() / 1000 : -1;
+}
 
 // Rows of box casts along the view direction, 101 samples across the scene each, at heights the
 // upper part of every rope crosses whatever its swing: how many (row, rope) meetings they find
@@ -133,8 +148,7 @@ struct CastResult {
   int found = 0;
   double microsPerRow = 0;
 };
-CastResult CastRows(btCollisionWorld& world) {
-  btBoxShape box(btVector3(0.05f, 0.05f, 0.05f));
+CastResult CastRows(Model& model) {
   CastResult out;
   const double t0 = CpuNow();
   for (int row = 0; row < kRows; ++row) {
@@ -142,13 +156,8 @@ CastResult CastRows(btCollisionWorld& world) {
     std::set<int> ropes;
     for (int i = 0; i <= 100; ++i) {
       const float x = -6.0f + 0.11f * static_cast<float>(i);
-      const btTransform from(btQuaternion::getIdentity(), btVector3(x, y, -10.0f));
-      const btTransform to(btQuaternion::getIdentity(), btVector3(x, y, 10.0f));
-      btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
-      cb.m_collisionFilterGroup = kQuery;
-      cb.m_collisionFilterMask = kRope;
-      world.convexSweepTest(&box, from, to, cb);
-      if (cb.hasHit()) ropes.insert(cb.m_hitCollisionObject->getUserIndex() / 1000);
+      const int rope = model.RopeAt(btVector3(x, y, -10.0f), btVector3(x, y, 10.0f));
+      if (rope >= 0) ropes.insert(rope);
     }
     out.found += static_cast<int>(ropes.size());
   }
@@ -220,7 +229,7 @@ class MaximalChain final : public Model {
     for (const btRigidBody* s : segs_[kLoadedRope]) points.push_back(s->getCenterOfMassPosition());
     points.push_back(body_->getCenterOfMassPosition());
   }
-  btCollisionWorld& Queries() override { return world_; }
+  int RopeAt(const btVector3& from, const btVector3& to) override { return FirstRopeAlong(world_, from, to); }
   float RestLength() const override { return chain_.spacing * (chain_.segments + 1); }
   int Segments() const override { return chain_.segments; }
 
@@ -377,7 +386,7 @@ class MultibodyChain final : public Model {
     for (int i = 0; i < mb->getNumLinks(); ++i) points.push_back(mb->localPosToWorld(i, btVector3(0, 0, 0)));
     if (body_) points.push_back(body_->getCenterOfMassPosition());
   }
-  btCollisionWorld& Queries() override { return world_; }
+  int RopeAt(const btVector3& from, const btVector3& to) override { return FirstRopeAlong(world_, from, to); }
   float RestLength() const override { return kSeg.spacing * (kSeg.segments + 1); }
 
  private:
@@ -546,18 +555,21 @@ class XpbdChain final : public Model {
       }
       // Alternate the sweep so neither end of a chain always goes last.
       const int m = static_cast<int>(links_.size());
-      for (int k = 0; k < m * iterations_; ++k) {
-        const Link& l = links_[((s + k / m) & 1) ? m - 1 - k % m : k % m];
-        if (!l.alive) continue;
-        const float wsum = w_[l.a] + w_[l.b];
-        if (wsum == 0.0f) continue;
-        btVector3 d = x_[l.b] - x_[l.a];
-        const float len = d.length();
-        if (len < 1e-9f) continue;
-        d /= len;
-        const float dl = (len - l.rest) / (wsum + alpha);
-        x_[l.a] += d * (w_[l.a] * dl);
-        x_[l.b] -= d * (w_[l.b] * dl);
+      for (int it = 0; it < iterations_; ++it) {
+        const bool backwards = ((s + it) & 1) != 0;
+        for (int k = 0; k < m; ++k) {
+          const Link& l = links_[backwards ? m - 1 - k : k];
+          if (!l.alive) continue;
+          const float wsum = w_[l.a] + w_[l.b];
+          if (wsum == 0.0f) continue;
+          btVector3 d = x_[l.b] - x_[l.a];
+          const float len = d.length();
+          if (len < 1e-9f) continue;
+          d /= len;
+          const float dl = (len - l.rest) / (wsum + alpha);
+          x_[l.a] += d * (w_[l.a] * dl);
+          x_[l.b] -= d * (w_[l.b] * dl);
+        }
       }
       for (int i = 0; i < n; ++i)
         if (w_[i] != 0.0f && i != bodyParticle_) Collide(i);
@@ -593,7 +605,7 @@ class XpbdChain final : public Model {
     for (int p : ropeParticles_[kLoadedRope]) points.push_back(x_[p]);
     points.push_back(body_->getCenterOfMassPosition());
   }
-  btCollisionWorld& Queries() override { return world_; }
+  int RopeAt(const btVector3& from, const btVector3& to) override { return FirstRopeAlong(world_, from, to); }
   float RestLength() const override { return kSeg.spacing * (kSeg.segments + 1); }
 
  private:
@@ -654,6 +666,187 @@ class XpbdChain final : public Model {
 };
 
 // ---------------------------------------------------------------------------------------------
+// The same scene through our world API: today's chain of jointed bodies as the rope templates
+// build it, and the position-based chain of physics/bullet/RopeChainXpbd beside the world.
+
+namespace phys = hw::phys;
+
+Vector3 ToV(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+
+constexpr int kWorldBody = 1, kWorldRope = 2, kWorldBar = 3;
+
+// Ground, bar and the body on the world, layers set as the game's table has them.
+struct WorldScene {
+  phys::PhysicsWorld world;
+  phys::BodyId body = 0;
+  std::unordered_map<phys::BodyId, int> ropeOf;
+
+  WorldScene(const phys::WorldSettings& settings, float bodyMass) : world(settings) {
+    world.SetLayersCollide(kWorldRope, kWorldRope, false);
+    world.SetLayersCollide(kWorldRope, kWorldBody, false);
+    world.SetLayersCollide(kWorldBody, kWorldBar, false);
+    AddBox(phys::BodyType::Static, {0, -0.5f, 0}, {20, 0.5f, 20}, 0, 0);
+    AddBox(phys::BodyType::Static, ToV(kBarAt), ToV(kBarHalf), 0, kWorldBar);
+    const btVector3 at = Hook(kLoadedRope) + Slant(kLoadedRope) * (0.12f * 41);
+    body = AddBox(phys::BodyType::Dynamic, ToV(at), ToV(kBodyHalf), bodyMass, kWorldBody);
+  }
+
+  phys::BodyId AddBox(phys::BodyType type, Vector3 at, Vector3 half, float mass, int layer) {
+    phys::BodyDesc d;
+    d.type = type;
+    d.pose.position = at;
+    d.mass = mass;
+    d.drag = kBodyDrag;
+    d.angularDrag = 0.5f;
+    d.freeze = phys::kFreezeRotX | phys::kFreezeRotY | phys::kFreezeRotZ;
+    const phys::BodyId id = world.CreateBody(d);
+    phys::ShapeDesc box;
+    box.kind = phys::ShapeKind::Box;
+    box.halfExtents = half;
+    box.layer = layer;
+    world.AddShape(id, box);
+    return id;
+  }
+
+  int RopeAt(const btVector3& from, const btVector3& to) {
+    phys::QueryFilter ropes;
+    ropes.layerMask = 1u << kWorldRope;
+    phys::QueryHit hit;
+    const btVector3 d = to - from;
+    if (!world.BoxCast(ToV(from), {0.05f, 0.05f, 0.05f}, ToV(d.normalized()), Quaternion::identity, d.length(),
+                       ropes, &hit))
+      return -1;
+    auto it = ropeOf.find(hit.body);
+    return it == ropeOf.end() ? -1 : it->second;
+  }
+};
+
+class WorldJointChain final : public Model {
+ public:
+  WorldJointChain(float bodyMass, int substeps, int iterations) : scene_(Settings(substeps, iterations), bodyMass) {
+    phys::PhysicsWorld& w = scene_.world;
+    segs_.resize(kRopes);
+    joints_.resize(kRopes);
+    for (int r = 0; r < kRopes; ++r) {
+      phys::BodyDesc hook;
+      hook.type = phys::BodyType::Kinematic;
+      hook.pose.position = ToV(Hook(r));
+      phys::BodyId prev = w.CreateBody(hook);
+      for (int i = 1; i <= 40; ++i) {
+        phys::BodyDesc d;
+        d.pose.position = ToV(Hook(r) + Slant(r) * (0.12f * i));
+        d.mass = 0.1f;
+        d.drag = kSegDrag;
+        d.angularDrag = kSegAngularDrag;
+        const phys::BodyId seg = w.CreateBody(d);
+        phys::ShapeDesc sphere;
+        sphere.radius = kRadius;
+        sphere.layer = kWorldRope;
+        w.AddShape(seg, sphere);
+        scene_.ropeOf[seg] = r;
+        segs_[r].push_back(seg);
+        joints_[r].push_back(Tie(seg, prev));
+        prev = seg;
+      }
+    }
+    Tie(scene_.body, segs_[kLoadedRope].back());
+  }
+
+  void Frame() override {
+    phys::PhysicsWorld& w = scene_.world;
+    for (auto& rope : segs_)
+      for (phys::BodyId s : rope) {
+        const btVector3 v = ToBt(w.GetVelocity(s)), c = ClampPerAxis(v);
+        if (c != v) w.SetVelocity(s, ToV(c));
+        const btVector3 a = ToBt(w.GetAngularVelocity(s)), ca = ClampPerAxis(a);
+        if (ca != a) w.SetAngularVelocity(s, ToV(ca));
+      }
+    w.Step();
+  }
+  void Cut(int rope, int segment) override { scene_.world.DestroyJoint(joints_[rope][segment - 1]); }
+  void LoadedPath(std::vector<btVector3>& points) const override {
+    points.clear();
+    points.push_back(Hook(kLoadedRope));
+    for (phys::BodyId s : segs_[kLoadedRope]) points.push_back(ToBt(scene_.world.GetPose(s).position));
+    points.push_back(ToBt(scene_.world.GetPose(scene_.body).position));
+  }
+  int RopeAt(const btVector3& from, const btVector3& to) override { return scene_.RopeAt(from, to); }
+  float RestLength() const override { return 0.12f * 41; }
+
+  static phys::WorldSettings Settings(int substeps, int iterations) {
+    phys::WorldSettings s;
+    s.substeps = substeps;
+    s.solverIterations = iterations;
+    return s;
+  }
+
+ private:
+  phys::JointId Tie(phys::BodyId body, phys::BodyId to) {
+    phys::JointDesc j;
+    j.body = body;
+    j.connected = to;
+    j.axis = {0, 0, 1};
+    for (phys::Motion& m : j.linear) m = phys::Motion::Locked;
+    return scene_.world.CreateJoint(j);
+  }
+
+  WorldScene scene_;
+  std::vector<std::vector<phys::BodyId>> segs_;
+  std::vector<std::vector<phys::JointId>> joints_;
+};
+
+class WorldXpbdChain final : public Model {
+ public:
+  WorldXpbdChain(float bodyMass, int worldSubsteps, int worldIterations, int substeps)
+      : scene_(WorldJointChain::Settings(worldSubsteps, worldIterations), bodyMass),
+        chain_(scene_.world, ChainSettings(substeps)) {
+    chain_.AddObstacle({{{0, -0.5f, 0}, Quaternion::identity}, {20, 0.5f, 20}});
+    chain_.AddObstacle({{ToV(kBarAt), Quaternion::identity}, ToV(kBarHalf)});
+    points_.resize(kRopes);
+    for (int r = 0; r < kRopes; ++r) {
+      int prev = chain_.AddParticle(ToV(Hook(r)), 0.0f, false);
+      points_[r].push_back(prev);
+      for (int i = 1; i <= 40; ++i) {
+        const int p = chain_.AddParticle(ToV(Hook(r) + Slant(r) * (0.12f * i)), 0.1f);
+        scene_.ropeOf[chain_.Proxy(p)] = r;
+        links_.push_back(chain_.AddLink(prev, p));
+        points_[r].push_back(p);
+        prev = p;
+      }
+    }
+    const int body = chain_.AddBody(scene_.body);
+    chain_.AddLink(points_[kLoadedRope].back(), body);
+    points_[kLoadedRope].push_back(body);
+  }
+
+  void Frame() override {
+    chain_.Step(kDt);
+    scene_.world.Step();
+  }
+  void Cut(int rope, int segment) override { chain_.Cut(links_[rope * 40 + segment - 1]); }
+  void LoadedPath(std::vector<btVector3>& points) const override {
+    points.clear();
+    for (int p : points_[kLoadedRope]) points.push_back(ToBt(chain_.Position(p)));
+  }
+  int RopeAt(const btVector3& from, const btVector3& to) override { return scene_.RopeAt(from, to); }
+  float RestLength() const override { return 0.12f * 41; }
+
+ private:
+  static phys::RopeChainSettings ChainSettings(int substeps) {
+    phys::RopeChainSettings s;
+    s.substeps = substeps;
+    s.layer = kWorldRope;
+    return s;
+  }
+
+  WorldScene scene_;
+  phys::RopeChainXpbd chain_;
+  std::vector<std::vector<int>> points_;  // [rope]: hook, segments (and the body on the loaded one)
+  std::vector<int> links_;                // rope * 40 + i: the tie above segment i + 1
+};
+
+// ---------------------------------------------------------------------------------------------
 // Runs
 
 struct Result {
@@ -698,7 +891,7 @@ Result RunOnce(const std::function<std::unique_ptr<Model>()>& make) {
   }
   r.frameUs = busy / kFrames;
   r.mean = counted ? static_cast<float>(sum / counted) : 0.0f;
-  const CastResult casts = CastRows(model->Queries());
+  const CastResult casts = CastRows(*model);
   r.ropesFound = casts.found;
   r.castUs = casts.microsPerRow;
   return r;
@@ -747,6 +940,10 @@ int main(int argc, char** argv) {
       {"xpbd 30x1", [](float m) { return std::make_unique<XpbdChain>(m, 30, 1e-8f); }},
       {"xpbd 10x1", [](float m) { return std::make_unique<XpbdChain>(m, 10, 1e-8f); }},
       {"xpbd 20x2", [](float m) { return std::make_unique<XpbdChain>(m, 20, 1e-8f, 2); }},
+      {"world API: joints 4x20 (today)", [](float m) { return std::make_unique<WorldJointChain>(m, 4, 20); }},
+      {"world API: xpbd 20x1, world 4x20", [](float m) { return std::make_unique<WorldXpbdChain>(m, 4, 20, 20); }},
+      {"world API: xpbd 20x1, world 1x10", [](float m) { return std::make_unique<WorldXpbdChain>(m, 1, 10, 20); }},
+      {"world API: xpbd 30x1, world 1x10", [](float m) { return std::make_unique<WorldXpbdChain>(m, 1, 10, 30); }},
       {"0.24 m maximal 4x20", [=](float m) { return std::make_unique<MaximalChain>(coarse, m, 4, 20); }},
       {"0.24 m maximal 4x10", [=](float m) { return std::make_unique<MaximalChain>(coarse, m, 4, 10); }},
       {"0.24 m maximal 2x10", [=](float m) { return std::make_unique<MaximalChain>(coarse, m, 2, 10); }},

@@ -80,7 +80,16 @@ bool RopeChainXpbd::IsPinned(int particle) const {
   return particles_.at(static_cast<std::size_t>(particle)).inverseMass == 0.0f;
 }
 
-void RopeChainXpbd::AddObstacle(const RopeObstacle& box) { obstacles_.push_back(box); }
+void RopeChainXpbd::AddObstacle(const RopeObstacle& box) {
+  Vector3 reach(settings_.radius, settings_.radius, settings_.radius);
+  for (int i = 0; i < 3; ++i) {
+    Vector3 axis;
+    axis[i] = box.halfExtents[i];
+    const Vector3 turned = box.pose.rotation * axis;
+    reach += Vector3(std::abs(turned.x), std::abs(turned.y), std::abs(turned.z));
+  }
+  obstacles_.push_back({box, Quaternion::Inverse(box.pose.rotation), reach});
+}
 
 Vector3 RopeChainXpbd::Position(int particle) const {
   const Particle& p = particles_.at(static_cast<std::size_t>(particle));
@@ -144,21 +153,23 @@ void RopeChainXpbd::Step(float dt) {
       p.x += p.v * h;
     }
     // Alternate the sweep so neither end of a chain always goes last.
-    for (int k = 0; k < m * settings_.iterations; ++k) {
-      const int index = ((s + k / m) & 1) ? m - 1 - k % m : k % m;
-      const Link& l = links_[static_cast<std::size_t>(index)];
-      if (!l.alive) continue;
-      Particle& a = particles_[static_cast<std::size_t>(l.a)];
-      Particle& b = particles_[static_cast<std::size_t>(l.b)];
-      const float w = a.inverseMass + b.inverseMass;
-      if (w == 0.0f) continue;
-      Vector3 d = b.x - a.x;
-      const float len = d.magnitude();
-      if (len < 1e-9f) continue;
-      d /= len;
-      const float lambda = (len - l.rest) / (w + alpha);
-      a.x += d * (a.inverseMass * lambda);
-      b.x -= d * (b.inverseMass * lambda);
+    for (int it = 0; it < settings_.iterations; ++it) {
+      const bool backwards = ((s + it) & 1) != 0;
+      for (int k = 0; k < m; ++k) {
+        const Link& l = links_[static_cast<std::size_t>(backwards ? m - 1 - k : k)];
+        if (!l.alive) continue;
+        Particle& a = particles_[static_cast<std::size_t>(l.a)];
+        Particle& b = particles_[static_cast<std::size_t>(l.b)];
+        const float w = a.inverseMass + b.inverseMass;
+        if (w == 0.0f) continue;
+        Vector3 d = b.x - a.x;
+        const float len = d.magnitude();
+        if (len < 1e-9f) continue;
+        d /= len;
+        const float lambda = (len - l.rest) / (w + alpha);
+        a.x += d * (a.inverseMass * lambda);
+        b.x -= d * (b.inverseMass * lambda);
+      }
     }
     for (Particle& p : particles_)
       if (p.inverseMass != 0.0f && !p.body) Collide(p);
@@ -180,8 +191,11 @@ void RopeChainXpbd::Step(float dt) {
 // Pushed out of a box along its shallowest axis; the sideways move of the substep is damped.
 void RopeChainXpbd::Collide(Particle& p) const {
   const float r = settings_.radius;
-  for (const RopeObstacle& box : obstacles_) {
-    const Quaternion toLocal = Quaternion::Inverse(box.pose.rotation);
+  for (const Obstacle& o : obstacles_) {
+    const Vector3 off = p.x - o.box.pose.position;
+    if (std::abs(off.x) > o.reach.x || std::abs(off.y) > o.reach.y || std::abs(off.z) > o.reach.z) continue;
+    const RopeObstacle& box = o.box;
+    const Quaternion& toLocal = o.toLocal;
     Vector3 local = toLocal * (p.x - box.pose.position);
     const Vector3 before = toLocal * (p.previous - box.pose.position);
     int axis = -1;

@@ -84,7 +84,12 @@ class RopeChainXpbd {
   RopeChainSettings settings_;
   std::vector<Particle> particles_;
   std::vector<Link> links_;
-  std::vector<RopeObstacle> obstacles_;
+  struct Obstacle {
+    RopeObstacle box;
+    Quaternion toLocal;
+    Vector3 reach;  // half size of its world box grown by the radius: nothing outside touches it
+  };
+  std::vector<Obstacle> obstacles_;
   std::vector<char> tied_;  // per particle, rebuilt every step
 };
 
