@@ -6,6 +6,9 @@ process, and at the first frame the heap, the anonymous memory and the GL driver
 resident pages. Windowed cases run on a private Xvfb with Mesa's software GL.
 
     bench/startup.py [--build build/release] [--runs 15] [--no-window]
+
+Several --build folders are run in turn (A B A B ...) and printed side by side, with each
+median's ratio to the first build's, so a comparison holds while the machine's speed drifts.
 """
 import argparse
 import os
@@ -57,11 +60,12 @@ def start_xvfb():
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--build", default="build/release")
+    ap.add_argument("--build", action="append", help="build folder (repeat to compare)")
     ap.add_argument("--runs", type=int, default=15)
     ap.add_argument("--no-window", action="store_true")
     o = ap.parse_args()
-    binary = os.path.join(o.build, "src", "hangwick")
+    builds = o.build or ["build/release"]
+    binaries = [os.path.join(b, "src", "hangwick") for b in builds]
     headless_env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     cases = [
         ("headless game scene", ["--headless", "--scene", "game", "--frames", "1"], headless_env),
@@ -77,12 +81,26 @@ def main():
             print("no Xvfb: windowed case left out")
     try:
         for name, args, env in cases:
-            run_once(binary, args, env)  # warm the page cache
-            runs = [run_once(binary, args, env) for _ in range(o.runs)]
-            print(f"{name} ({o.runs} runs, median [min-max])")
-            for key in runs[0]:
-                values = [r[key] for r in runs]
-                print(f"  {key:18} {statistics.median(values):8.1f}   [{min(values):.1f}-{max(values):.1f}]")
+            for binary in binaries:
+                run_once(binary, args, env)  # warm the page cache
+            runs = [[] for _ in binaries]
+            for _ in range(o.runs):
+                for i, binary in enumerate(binaries):
+                    runs[i].append(run_once(binary, args, env))
+            print(f"{name} ({o.runs} runs each, median [min-max]" + (", ratio to the first build)" if len(builds) > 1 else ")"))
+            if len(builds) > 1:
+                print("  " + " " * 18 + "".join(f"  {b[-28:]:>30}" for b in builds))
+            for key in runs[0][0]:
+                row = f"  {key:18}"
+                first = statistics.median(r[key] for r in runs[0])
+                for i in range(len(builds)):
+                    values = [r[key] for r in runs[i]]
+                    med = statistics.median(values)
+                    cell = f"{med:.1f} [{min(values):.1f}-{max(values):.1f}]"
+                    if i > 0 and first > 0:
+                        cell += f" x{med / first:.2f}"
+                    row += f"  {cell:>30}"
+                print(row)
     finally:
         if xvfb:
             xvfb.terminate()

@@ -1,9 +1,8 @@
-#include <curl/curl.h>
-
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/services/LibCurl.h"
 #include "platform/sim/ads/HttpGetService.h"
 
 namespace {
@@ -17,30 +16,31 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
 
 HttpGetResult Fetch(const std::string& url, double timeoutSeconds) {
   HttpGetResult r;
-  CURL* curl = curl_easy_init();
+  const LibCurl* api = Curl();
+  CURL* curl = api ? api->easy_init() : nullptr;
   if (!curl) {
     r.error = "curl unavailable";
     return r;
   }
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
-  const CURLcode code = curl_easy_perform(curl);
+  api->easy_setopt(curl, CURLOPT_URL, url.c_str());
+  api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  api->easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
+  api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
+  api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  api->easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
+  const CURLcode code = api->easy_perform(curl);
   if (code != CURLE_OK) {
     r.kind = HttpGetResult::Kind::ConnectionError;
-    r.error = curl_easy_strerror(code);
+    r.error = api->easy_strerror(code);
   } else {
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+    api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
     // Redirects are not followed: anything but a 2xx answer is the service failing.
     r.kind = r.status >= 200 && r.status < 300 ? HttpGetResult::Kind::Success : HttpGetResult::Kind::ProtocolError;
     if (r.kind == HttpGetResult::Kind::ProtocolError) r.error = "HTTP " + std::to_string(r.status);
   }
-  curl_easy_cleanup(curl);
+  api->easy_cleanup(curl);
   return r;
 }
 
@@ -53,10 +53,7 @@ struct CurlHttpGet::Impl {
   size_t running = 0;
 };
 
-CurlHttpGet::CurlHttpGet() : impl_(std::make_unique<Impl>()) {
-  static const bool once = (curl_global_init(CURL_GLOBAL_DEFAULT), true);
-  (void)once;
-}
+CurlHttpGet::CurlHttpGet() : impl_(std::make_unique<Impl>()) {}
 
 CurlHttpGet::~CurlHttpGet() {
   for (std::thread& t : impl_->workers)

@@ -1,7 +1,5 @@
 #include "platform/sim/analytics/AnalyticsCollector.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include <mutex>
 
 #include "engine/core/Debug.h"
+#include "platform/services/LibCurl.h"
 
 namespace {
 
@@ -29,8 +28,6 @@ AnalyticsCollector::AnalyticsCollector(Options options) : options_(std::move(opt
   options_.batchSize = std::max<size_t>(1, options_.batchSize);
   options_.queueLimit = std::max<size_t>(1, options_.queueLimit);
   urlAccepted_ = IsAcceptedUrl(options_.url);
-  static std::once_flag curlReady;
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   if (!options_.outboxPath.empty()) {
     std::ifstream in(options_.outboxPath);
     for (std::string line; std::getline(in, line);)
@@ -149,30 +146,31 @@ void AnalyticsCollector::Run() {
 }
 
 bool AnalyticsCollector::Send(const std::string& body) {
-  CURL* curl = curl_easy_init();
+  const LibCurl* api = Curl();
+  CURL* curl = api ? api->easy_init() : nullptr;
   if (!curl) return false;
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-  curl_easy_setopt(curl, CURLOPT_URL, options_.url.c_str());
+  curl_slist* headers = api->slist_append(nullptr, "Content-Type: application/json");
+  api->easy_setopt(curl, CURLOPT_URL, options_.url.c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
 #else
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
+  api->easy_setopt(curl, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
 #endif
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeoutSeconds * 1000));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.timeoutSeconds * 1000));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortOnStop);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, static_cast<void*>(&stop_));
-  const CURLcode rc = curl_easy_perform(curl);
+  api->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  api->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  api->easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+  api->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  api->easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeoutSeconds * 1000));
+  api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.timeoutSeconds * 1000));
+  api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
+  api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortOnStop);
+  api->easy_setopt(curl, CURLOPT_XFERINFODATA, static_cast<void*>(&stop_));
+  const CURLcode rc = api->easy_perform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  api->slist_free_all(headers);
+  api->easy_cleanup(curl);
   return rc == CURLE_OK && status >= 200 && status < 300;
 }
