@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "physics/bullet/PhysicsWorld.h"
@@ -102,7 +103,11 @@ TEST_P(RopeChainSwing, HoldsTheBodyWithLittleStretchWhileHeSwingsThrough) {
 
 INSTANTIATE_TEST_SUITE_P(Loads, RopeChainSwing,
                          ::testing::Values(SwingCase{1.0f, 20, 0.015f}, SwingCase{1.0f, 10, 0.03f},
-                                           SwingCase{30.0f, 30, 0.06f}));
+                                           SwingCase{30.0f, 30, 0.06f}),
+                         [](const ::testing::TestParamInfo<SwingCase>& info) {
+                           return std::to_string(static_cast<int>(info.param.bodyMass)) + "kg_" +
+                                  std::to_string(info.param.substeps) + "substeps";
+                         });
 
 TEST(RopeChainXpbd, ACutDropsTheLowerPartWithTheBodyAndKeepsTheUpperOnItsHook) {
   Hang h(40, 1.0f, 0.0f, 20);
