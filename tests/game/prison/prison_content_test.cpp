@@ -135,7 +135,8 @@ TEST_F(PrisonContentTest, EachPrisonLevelsRewardPrisonerPanelEntryShopSkinAndBoy
   EXPECT_EQ(indices.size(), 6u);
   EXPECT_EQ(looks.size(), 6u);
   for (size_t i = 0; i < panel->characterSkins.size(); ++i) {
-    if (panel->characterSkins[i]) EXPECT_TRUE(indices.count(static_cast<int>(i))) << "panel entry " << i << " has no prison";
+    if (!panel->characterSkins[i]) continue;
+    EXPECT_TRUE(indices.count(static_cast<int>(i))) << "panel entry " << i << " has no prison";
   }
 }
 
