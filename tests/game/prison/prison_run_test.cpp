@@ -7,6 +7,7 @@
 
 #include "../ui/ui_test_support.h"
 #include "game/shop/UpdateCharacterSkins.h"
+#include "support/GameBinary.h"
 
 namespace {
 
@@ -18,20 +19,6 @@ const fs::path kFixtures = fs::path(HW_TEST_DATA_DIR) / "game" / "prison" / "fix
 // Level 5's reward is the first prison level's: indexLevel 7, shop skin 6.
 constexpr int kRescuedSkin = 6;
 const std::string kRescuedKey = "Skin" + std::to_string(kRescuedSkin);
-
-fs::path GameBinary() {
-  std::error_code ec;
-  auto self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path() : self.parent_path().parent_path() / "src" / "hangwick";
-}
-
-std::vector<json> Lines(const fs::path& file) {
-  std::vector<json> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(json::parse(line));
-  return lines;
-}
 
 class PrisonRunTest : public UiFlowTest {
  protected:
@@ -66,7 +53,7 @@ class PrisonRunTest : public UiFlowTest {
   // "levelWin@5", "levelStart@6", ... in order.
   std::vector<std::string> LevelEvents() const {
     std::vector<std::string> out;
-    for (const auto& e : Lines(data_ / "events.jsonl")) {
+    for (const auto& e : JsonLines(data_ / "events.jsonl")) {
       const std::string name = e["name"];
       if ((name == "levelStart" || name == "levelWin" || name == "levelFail") && e["t"].get<double>() > 1)
         out.push_back(name + "@" + std::to_string(e["params"]["level"].get<int>()));
@@ -76,7 +63,7 @@ class PrisonRunTest : public UiFlowTest {
   // The rewarded videos asked for and how each ended ("ShopSkinBuy:earned").
   std::vector<std::string> RewardedVideos() const {
     std::vector<std::string> out;
-    for (const auto& l : Lines(data_ / "ads.jsonl")) {
+    for (const auto& l : JsonLines(data_ / "ads.jsonl")) {
       if (l["format"] != "rewarded" || l["network"] != "manager") continue;
       if (l["event"] == "asked") out.push_back(l["location"].get<std::string>());
       if (l["event"] == "outcome" && !out.empty()) out.back() += l["earned"].get<bool>() ? ":earned" : ":not earned";
