@@ -1,5 +1,7 @@
 #include "game/prison/CageMotion.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
 #include "engine/data/Reflect.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,11 +15,12 @@ void CageMotion::Update() {
   if (!animator || !animator->isActiveAndEnabled()) return;
   const AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo();
   const float u = Mathf::Clamp01(state.normalizedTime);
+  // A bounce replays the states: an open door stays open and a fading cage does not come back.
   if (state.motion == "cage_door_open") {
-    opened_ = 1 - (1 - u) * (1 - u) * (1 - u);  // swings quickly, settles gently
+    opened_ = std::max(opened_, 1 - (1 - u) * (1 - u) * (1 - u));  // swings quickly, settles gently
   } else if (state.motion == "cage_fade") {
     opened_ = 1;
-    SetAlpha(1 - u);
+    SetAlpha(std::min(alpha_, 1 - u));
   }
   if (door) door->SetLocalRotation(Quaternion::Euler(0, openAngle * opened_, 0));
 }

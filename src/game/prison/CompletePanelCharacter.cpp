@@ -25,5 +25,5 @@ void CompletePanelCharacter::ChangeSkin() {
   // The panel's character takes the place of a reward that already flew to the slot (one still
   // on its way goes when it lands).
   for (PrisonController* cage : FindObjectsOfType<PrisonController>())
-    if (GameObject* flown = cage->flyingSkin(); flown && cage->skinArrived()) flown->SetActive(false);
+    if (cage->skinArrived()) cage->HideFlownSkins();
 }

@@ -55,13 +55,14 @@ IEnumerator PrisonController::PrisonAnimFlow() {
 
 IEnumerator PrisonController::FlyingSkin() {
   if (!skin) co_return;
-  GameObject* reward = Instantiate(skin.get(), transform()->position(), Quaternion::identity);
-  flyingSkin_ = reward;
+  flown_.emplace_back(Instantiate(skin.get(), transform()->position(), Quaternion::identity));
+  const size_t mine = flown_.size() - 1;
   co_await WaitForSeconds(kSkinDelay);
   const std::optional<Vector3> goal = SkinSlotAnchor::SlotPoint();
-  if (!flyingSkin_ || !goal) co_return;
+  GameObject* reward = flown_[mine].get();
+  if (!reward || !goal) co_return;
   Ref<PrisonController> self = this;
-  DOMove(flyingSkin_->transform(), *goal, kFlightSeconds).OnComplete([self] {
+  DOMove(reward->transform(), *goal, kFlightSeconds).OnComplete([self] {
     if (self) self->SkinArrived();
   });
 }
@@ -71,5 +72,10 @@ void PrisonController::SkinArrived() {
   // Landing on the panel's character, which already stands in the slot: it takes over.
   UIManager* ui = UIManager::Instance;
   GameObject* panel = ui ? ui->CompletePanelCharacter.get() : nullptr;
-  if (panel && panel->activeInHierarchy() && flyingSkin_) flyingSkin_->SetActive(false);
+  if (panel && panel->activeInHierarchy()) HideFlownSkins();
+}
+
+void PrisonController::HideFlownSkins() {
+  for (auto& reward : flown_)
+    if (reward) reward->SetActive(false);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The cage of a prison level. Each ground contact opens the door (the prisoner waves), then the
 // cage fades and stops colliding, and the reward character flies from it to the panel's slot.
+#include <vector>
+
 #include "engine/Engine.h"
 
 template <class T>
@@ -27,13 +29,17 @@ class PrisonController : public Component {
   IEnumerator PrisonAnimFlow();
   IEnumerator FlyingSkin();
   int doorSequences() const { return doorSequences_; }
-  GameObject* flyingSkin() const { return flyingSkin_.get(); }
+  // The latest reward (a bounce sends a second one).
+  GameObject* flyingSkin() const { return flown_.empty() ? nullptr : flown_.back().get(); }
+  const std::vector<Ref<GameObject>>& flownSkins() const { return flown_; }
   // The reward reached the slot (its flight ended).
   bool skinArrived() const { return skinArrived_; }
+  // Hides every reward that flew (the panel's character stands in their place).
+  void HideFlownSkins();
 
  private:
   void SkinArrived();
   int doorSequences_ = 0;
   bool skinArrived_ = false;
-  Ref<GameObject> flyingSkin_;
+  std::vector<Ref<GameObject>> flown_;
 };

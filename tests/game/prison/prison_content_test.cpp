@@ -38,6 +38,19 @@ class PrisonContentTest : public UiFlowTest {
     Runner::Start(run);
     Frames(1);
   }
+  static Collision GroundContact() {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->tag = "Ground";
+    ground->transform()->SetPosition(Vector3(200, 0, 0));
+    Collision contact;
+    contact.collider = ground->AddComponent<BoxCollider>();
+    return contact;
+  }
+  static GameObject* HangingCage() {
+    GameObject* cage = Object::Instantiate(Templates::Get("prison_cage"), Vector3(60, 40, 0), Quaternion::identity);
+    cage->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    return cage;
+  }
   static std::string Name(const std::shared_ptr<Material>& m) { return m ? m->name : "(none)"; }
   // What a reward figure wears: shirt, trousers, cap.
   static std::string Look(const GameObject* figure) {
@@ -57,8 +70,7 @@ class PrisonContentTest : public UiFlowTest {
 
 TEST_F(PrisonContentTest, TheCageOpensThePrisonerWavesAndTheCageFadesWithHim) {
   StartGame();
-  GameObject* cage = Object::Instantiate(Templates::Get("prison_cage"), Vector3(60, 40, 0), Quaternion::identity);
-  cage->GetComponent<Rigidbody>()->SetIsKinematic(true);
+  GameObject* cage = HangingCage();
   auto* prison = cage->GetComponent<PrisonController>();
   auto* motion = cage->GetComponent<CageMotion>();
   Transform* door = cage->transform()->Find("Door");
@@ -71,12 +83,7 @@ TEST_F(PrisonContentTest, TheCageOpensThePrisonerWavesAndTheCageFadesWithHim) {
   EXPECT_EQ(door->localRotation(), Quaternion::identity);
   EXPECT_LT(Quaternion::Angle(arm->localRotation(), Quaternion::identity), 30.0f) << "arms down";
 
-  GameObject* ground = GameObject::Create("Ground");
-  ground->tag = "Ground";
-  ground->transform()->SetPosition(Vector3(200, 0, 0));
-  Collision contact;
-  contact.collider = ground->AddComponent<BoxCollider>();
-  prison->OnCollisionEnter(contact);
+  prison->OnCollisionEnter(GroundContact());
   Frames(60);
   EXPECT_EQ(prison->prisonAnimator->currentStateName(), "OpenDoor");
   EXPECT_NEAR(Quaternion::Angle(door->localRotation(), Quaternion::identity), motion->openAngle, 1.0f);
@@ -96,6 +103,32 @@ TEST_F(PrisonContentTest, TheCageOpensThePrisonerWavesAndTheCageFadesWithHim) {
   EXPECT_GT(meshes, 20) << "the bars, the door and the prisoner";
   ASSERT_TRUE(prison->flyingSkin());
   EXPECT_EQ(Look(prison->flyingSkin()), Look(prisoner->gameObject())) << "the prisoner is the reward";
+}
+
+// A bounce runs the door sequence twice: the door does not shut again, the faded cage does not
+// come back, and both rewards give way to the panel's character.
+TEST_F(PrisonContentTest, ABouncedCageStaysOpenAndFadedAndBothRewardsGiveWay) {
+  StartGame();
+  GameObject* cage = HangingCage();
+  auto* prison = cage->GetComponent<PrisonController>();
+  auto* motion = cage->GetComponent<CageMotion>();
+  prison->OnCollisionEnter(GroundContact());
+  Frames(12);
+  prison->OnCollisionEnter(GroundContact());
+  float opened = 0, alpha = 1;
+  for (int frame = 0; frame < 150; ++frame) {
+    Frames(1);
+    EXPECT_GE(motion->opened(), opened) << "frame " << frame;
+    EXPECT_LE(motion->alpha(), alpha) << "frame " << frame;
+    opened = motion->opened();
+    alpha = motion->alpha();
+  }
+  EXPECT_EQ(prison->doorSequences(), 2);
+  EXPECT_EQ(alpha, 0.0f);
+  ASSERT_EQ(prison->flownSkins().size(), 2u);
+  for (auto& reward : prison->flownSkins()) EXPECT_TRUE(reward && reward->activeSelf());
+  prison->HideFlownSkins();
+  for (auto& reward : prison->flownSkins()) EXPECT_FALSE(reward->activeSelf());
 }
 
 TEST_F(PrisonContentTest, EachPrisonLevelsRewardPrisonerPanelEntryShopSkinAndBoySkinAgree) {

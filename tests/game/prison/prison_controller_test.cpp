@@ -131,7 +131,7 @@ TEST_F(PrisonTest, ThePanelCharacterShowsTheEntryOfIndexLevel) {
     levels->currPrisonLevel = prison;
     LevelManager::Instance = levels;
     auto* panel = GameObject::Create("PanelCharacter")->AddComponent<CompletePanelCharacter>();
-    for (int i = 0; i < 6; ++i) panel->characterSkins.emplace_back(GameObject::Create("S" + std::to_string(i)));
+    for (int i = 0; i < 6; ++i) panel->characterSkins.emplace_back(GameObject::Create(std::to_string(i)));
     Frames(1);
     EXPECT_TRUE(panel->characterSkins[0]->activeSelf()) << "not before 0.3 s";
     Frames(20);
