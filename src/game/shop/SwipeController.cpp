@@ -42,11 +42,20 @@ bool SwipeController::PopUpShown() const {
 }
 
 void SwipeController::Update() {
-  if (PopUpShown() || Input::touchCount() == 0) return;
-  const Touch touch = Input::GetTouch(0);
-  if (touch.phase == TouchPhase::Began) fingerDownPosition = touch.position;
-  if (touch.phase == TouchPhase::Ended) {
-    fingerUpPosition = touch.position;
+  // The raw first pointer: every swipe here starts on the shop's own UI, which hides the presses
+  // it takes from the game's touches.
+  const PointerState* finger = Input::pointer(0);
+  if (!finger) return;
+  if (finger->pressed) {
+    // A press under a pop-up (its close button, say) must not end in a swipe once it has closed.
+    swiping_ = !PopUpShown();
+    fingerDownPosition = finger->position;
+  }
+  if (finger->released) {
+    const bool swiping = swiping_;
+    swiping_ = false;
+    if (!swiping || PopUpShown()) return;
+    fingerUpPosition = finger->position;
     Swiped(fingerDownPosition, fingerUpPosition);
   }
 }

@@ -49,4 +49,5 @@ class SwipeController : public Component {
  private:
   IEnumerator SettleTitles();
   Coroutine settle_;
+  bool swiping_ = false;  // the finger went down here with no pop-up shown
 };

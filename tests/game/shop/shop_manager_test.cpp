@@ -1,5 +1,8 @@
 #include "shop_test_support.h"
 
+#include <functional>
+
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "game/PrisonLevelData.h"
 #include "engine/render/LineRenderer.h"
@@ -158,6 +161,37 @@ TEST_F(ShopTest, SwipesPageTheGridPastTheirThresholdOnlyAndNotUnderAPopUp) {
   // Under a pop-up the finger is ignored.
   Shop().SelectShopSkin(3);
   EXPECT_TRUE(pager.PopUpShown());
+}
+
+TEST_F(ShopTest, AFingerPagesFromThePointerTheUiTookButNotWithAPressMadeUnderAPopUp) {
+  WriteShopGame();
+  LoadShop();
+  SwipeController& pager = *Find("Shop/Pager")->GetComponent<SwipeController>();
+  // A press, a move and a release, one frame each; `onUi`: the UI took the press (as on an entry).
+  auto swipe = [this](Vector2 from, Vector2 to, bool onUi, const std::function<void()>& beforeRelease = {}) {
+    Input::Queue(InputEvent::PointerDown(0, from));
+    Frames(1);
+    if (onUi) Input::Swallow(0);
+    Input::Queue(InputEvent::PointerMove(0, to));
+    Frames(1);
+    if (beforeRelease) beforeRelease();
+    Input::Queue(InputEvent::PointerUp(0, to));
+    Frames(1);
+  };
+  swipe({500, 300}, {485, 300}, true);
+  EXPECT_EQ(pager.currenPage, 1) << "15 pixels do not page";
+  swipe({500, 300}, {475, 300}, true);
+  EXPECT_EQ(pager.currenPage, 2) << "25 pixels to the left page on, from a press the UI took";
+  swipe({300, 300}, {500, 300}, false);
+  EXPECT_EQ(pager.currenPage, 1);
+  // Under a pop-up the finger is ignored, and so is a press made there once the pop-up closes
+  // (its close button's tap must not turn into a swipe from the last press).
+  Shop().SelectShopSkin(3);
+  swipe({500, 300}, {200, 300}, true);
+  swipe({500, 300}, {200, 300}, true, [] { Find("Shop/SkinPop")->SetActive(false); });
+  EXPECT_EQ(pager.currenPage, 1);
+  swipe({500, 300}, {200, 300}, true);
+  EXPECT_EQ(pager.currenPage, 2);
 }
 
 TEST_F(ShopTest, RopeStyleGoesOnTheLevelRopesTheTiedRopeAndThePreviews) {
