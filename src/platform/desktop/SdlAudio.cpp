@@ -104,10 +104,13 @@ SdlAudio::Pcm SdlAudio::Converted(const AudioClip& clip, float pitch) {
     const double pos = static_cast<double>(i) * step;
     const size_t i0 = static_cast<size_t>(pos);
     const float t = static_cast<float>(pos - static_cast<double>(i0));
-    for (int ch = 0; ch < channels_; ++ch) {
+    // A mono source gives every output channel the same value: work it out once.
+    const int distinct = inCh == 1 ? 1 : channels_;
+    for (int ch = 0; ch < distinct; ++ch) {
       const float s = sample(i0, ch) * (1 - t) + sample(i0 + 1, ch) * t;
       (*out)[i * channels_ + ch] = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
     }
+    for (int ch = distinct; ch < channels_; ++ch) (*out)[i * channels_ + ch] = (*out)[i * channels_];
   }
   c.version = clip.version;
   c.pcm = std::move(out);
