@@ -1,7 +1,6 @@
 // The hangwick binary taking screenshots headless: the test scene's shapes, rope, particles, UI
 // text and button land where they belong, game time decides the frame, and failures exit non-zero.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +9,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+
+#include "support/PngImage.h"
 
 namespace {
 
@@ -22,35 +23,6 @@ fs::path GameBinary() {
   if (ec) return {};
   return self.parent_path().parent_path() / "src" / "hangwick";
 }
-
-struct Rgb {
-  int r, g, b;
-};
-
-struct Png {
-  int width = 0, height = 0;
-  std::vector<unsigned char> px;
-  bool Load(const fs::path& p) {
-    int n = 0;
-    unsigned char* d = stbi_load(p.c_str(), &width, &height, &n, 3);
-    if (!d) return false;
-    px.assign(d, d + static_cast<size_t>(width) * height * 3);
-    stbi_image_free(d);
-    return true;
-  }
-  Rgb At(int x, int y) const {  // y from the top, as the file stores it
-    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    return {px[i], px[i + 1], px[i + 2]};
-  }
-  int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& pred) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += pred(At(x, y));
-    return n;
-  }
-};
-
-int Lum(Rgb c) { return (c.r * 3 + c.g * 6 + c.b) / 10; }
 
 class ScreenshotCliTest : public ::testing::Test {
  protected:
