@@ -6,10 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "game/addons/Prefs.h"
 #include "game/addons/PrefsKeys.h"
@@ -97,10 +94,8 @@ TEST_F(ShopRunTest, ASkinBoughtInTheShopIsOwnedSelectedAndWornInTheNextLevels) {
     EXPECT_LT(other * 4, worn);
   }
 
-  std::ifstream events(player / "events.jsonl");
   int purchases = 0;
-  for (std::string line; std::getline(events, line);) {
-    const auto e = nlohmann::json::parse(line);
+  for (const auto& e : JsonLines(player / "events.jsonl")) {
     if (e["name"] != "itemPurchased") continue;
     ++purchases;
     EXPECT_EQ(e["params"]["itemID"], "Skin2");
