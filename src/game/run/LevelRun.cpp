@@ -32,8 +32,22 @@ std::vector<std::pair<std::string, LevelRun::ReportField>>& ReportFields() {
   return fields;
 }
 
-// Any live object of that name, active or not: the story names objects of the level.
+GameObject* FindUnder(Transform* t, const std::string& name) {
+  for (int i = 0; i < t->childCount(); ++i) {
+    GameObject* go = t->GetChild(i)->gameObject();
+    if (go->name == name && !go->destroyRequested()) return go;
+    if (GameObject* found = FindUnder(go->transform(), name)) return found;
+  }
+  return nullptr;
+}
+
+// The story names objects of the level: the level's own first (the scene has objects of the
+// same name, e.g. the shop's preview boy), then any live object of that name, active or not.
 GameObject* FindNamed(const std::string& name) {
+  if (LevelManager* levels = LevelManager::Instance)
+    for (GameObject* root : {levels->currLevel.get(), levels->currPrisonLevel.get()})
+      if (root)
+        if (GameObject* go = FindUnder(root->transform(), name)) return go;
   for (GameObject* go : World::LiveObjects())
     if (go->name == name && !go->destroyRequested() && !go->isDetached()) return go;
   return nullptr;
