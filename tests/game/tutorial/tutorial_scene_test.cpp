@@ -42,34 +42,41 @@ TEST_F(TutorialSceneTest, TheHintButtonItsVideoIconAndThePointerFollowTheLevel) 
     int level;
     bool button, videoIcon, pointer;
   };
-  for (const Case c : {Case{1, false, true, false}, Case{2, false, true, false}, Case{3, true, false, true},
+  for (const Case c : {Case{1, false, false, false}, Case{2, false, false, false}, Case{3, true, false, true},
                        Case{4, true, true, false}, Case{9, true, true, false}}) {
     StartAt(c.level);
-    GameObject* button = Find("Gameplay/Body/Hint");
-    GameObject* icon = Find("Gameplay/Body/Hint/AdIcon");
+    // The level-1 tutorial takes the button away for good (held by Ref: it may be destroyed).
+    Ref<GameObject> button = Find("Gameplay/Body/Hint");
+    Ref<GameObject> icon = Find("Gameplay/Body/Hint/AdIcon");
     GameObject* pointer = Find("Gameplay/Body/HintPointer");
     ASSERT_TRUE(button && icon && pointer) << c.level;
     ASSERT_TRUE(TutorialManager::Instance) << c.level;
     EXPECT_EQ(TutorialManager::Instance->hintBtnToturialObject.get(), pointer);
-    EXPECT_EQ(TutorialManager::Instance->adIcon.get(), icon);
+    EXPECT_EQ(TutorialManager::Instance->adIcon.get(), icon.get());
     Frames(60);
     EXPECT_FALSE(pointer->activeSelf()) << "not before 1.5 s, level " << c.level;
     Frames(40);
-    EXPECT_EQ(button->activeSelf(), c.button) << c.level;
-    EXPECT_EQ(icon->activeSelf(), c.videoIcon) << c.level;
+    EXPECT_EQ(button && button->activeSelf(), c.button) << c.level;
+    if (c.button) {
+      EXPECT_EQ(icon->activeSelf(), c.videoIcon) << c.level;
+    }
     EXPECT_EQ(pointer->activeSelf(), c.pointer) << c.level;
     Runner::Stop();
     World::Reset();
   }
 }
 
-TEST_F(TutorialSceneTest, LevelThreesFreeHintNumbersItsTwoCutsAndPutsThePointerAway) {
+TEST_F(TutorialSceneTest, LevelThreesFreeHintNumbersItsTwoCutsAndPutsThePointerAndTheButtonAway) {
   StartAt(3);
   GameObject* pointer = Find("Gameplay/Body/HintPointer");
-  ASSERT_TRUE(pointer);
+  GameObject* button = Find("Gameplay/Body/Hint");
+  ASSERT_TRUE(pointer && button);
+  Ref<GameObject> buttonRef = button;
   auto* rect = pointer->GetComponent<RectTransform>();
   const Vector2 rest = rect->anchoredPosition();
+  EXPECT_EQ(button->transform()->localScale(), Vector3::zero) << "hidden until it is shown";
   Frames(100);
+  EXPECT_EQ(button->transform()->localScale(), Vector3::one) << "popped up 0.25 s into the level";
   ASSERT_TRUE(pointer->activeSelf());
   Frames(15);
   EXPECT_LT(rect->anchoredPosition().y, rest.y - 5) << "bobs down towards the button";
@@ -84,6 +91,11 @@ TEST_F(TutorialSceneTest, LevelThreesFreeHintNumbersItsTwoCutsAndPutsThePointerA
   }
   std::sort(steps.begin(), steps.end());
   EXPECT_EQ(steps, (std::vector<std::string>{"1", "2"}));
+  Frames(25);
+  ASSERT_TRUE(buttonRef);
+  EXPECT_EQ(button->transform()->localScale(), Vector3::zero) << "shrunk away";
+  Frames(40);
+  EXPECT_FALSE(buttonRef) << "and gone a second after the tap";
 }
 
 }  // namespace
