@@ -1,6 +1,9 @@
 // Rigid body state through the component: forces, freezing, kinematic switching, determinism.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/scene/Loader.h"
 #include "physics/BoxCollider.h"
 #include "physics/PhysicsFixture.h"
 
@@ -33,6 +36,79 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
                                            ForceCase{ForceMode::Acceleration, 4.0f / 60.0f},
                                            ForceCase{ForceMode::Impulse, 2.0f},
                                            ForceCase{ForceMode::VelocityChange, 4.0f}));
+
+// Every push a body can get, as made on a body created in the same frame.
+struct FreshPush {
+  const char* name;
+  void (*push)(Rigidbody& rb, const Vector3& at);
+};
+
+void PrintTo(const FreshPush& p, std::ostream* os) { *os << p.name; }
+
+class FreshBodies : public PhysicsTest, public ::testing::WithParamInterface<FreshPush> {};
+
+// A body instantiated this frame (no step yet, colliders not yet in the world) must come out of
+// its first step exactly as one that has already stepped at rest and got the same push. The
+// collider sits off the object's origin so the centre of mass is not where the object is.
+TEST_P(FreshBodies, PushGivenBeforeTheFirstStepActsInIt) {
+  Write("templates/block.json", R"({"name": "Block", "components": [
+    {"type": "Rigidbody", "mass": 2, "useGravity": false, "constraints": "FreezePositionY"},
+    {"type": "BoxCollider", "size": [1, 0.5, 2], "center": [0.3, 0, 0.1]}]})");
+  LoadScene(R"({"name": "Floorless"})");
+  const GameObject* block = Templates::Get("block");
+  ASSERT_NE(block, nullptr);
+  const Vector3 oldAt(-10, 0, 0), newAt(10, 0, 0);
+  auto* older = Object::Instantiate(block, oldAt, Quaternion::identity)->GetComponent<Rigidbody>();
+  Frames(2);
+  auto* fresh = Object::Instantiate(block, newAt, Quaternion::identity)->GetComponent<Rigidbody>();
+  GetParam().push(*older, oldAt);
+  GetParam().push(*fresh, newAt);
+  Frames(1);
+  const Vector3 v = older->velocity(), w = older->angularVelocity();
+  EXPECT_GT(v.magnitude() + w.magnitude(), 0.1f) << "the push did nothing at all";
+  auto text = [](const Vector3& a) {
+    return std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(a.z);
+  };
+  EXPECT_LT((fresh->velocity() - v).magnitude(), 1e-4f) << text(fresh->velocity()) << " vs " << text(v);
+  EXPECT_LT((fresh->angularVelocity() - w).magnitude(), 1e-4f)
+      << text(fresh->angularVelocity()) << " vs " << text(w);
+  EXPECT_LT((fresh->position() - newAt - (older->position() - oldAt)).magnitude(), 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pushes, FreshBodies,
+    ::testing::Values(
+        FreshPush{"Force", [](Rigidbody& rb, const Vector3&) { rb.AddForce({30, 5, 6}, ForceMode::Force); }},
+        FreshPush{"Acceleration", [](Rigidbody& rb, const Vector3&) { rb.AddForce({30, 5, 6}, ForceMode::Acceleration); }},
+        FreshPush{"Impulse", [](Rigidbody& rb, const Vector3&) { rb.AddForce({3, 5, -1}, ForceMode::Impulse); }},
+        FreshPush{"VelocityChange", [](Rigidbody& rb, const Vector3&) { rb.AddForce({3, 5, -1}, ForceMode::VelocityChange); }},
+        FreshPush{"ImpulseAtPosition",
+                  [](Rigidbody& rb, const Vector3& at) { rb.AddForceAtPosition({0, 0, 2}, at + Vector3(1, 0.2f, 0), ForceMode::Impulse); }},
+        FreshPush{"ForceAtPosition",
+                  [](Rigidbody& rb, const Vector3& at) { rb.AddForceAtPosition({0, 0, 60}, at + Vector3(1, 0.2f, 0), ForceMode::Force); }},
+        FreshPush{"VelocityChangeAtPosition",
+                  [](Rigidbody& rb, const Vector3& at) {
+                    rb.AddForceAtPosition({0, 1, 1}, at + Vector3(-1, 0, 0), ForceMode::VelocityChange);
+                  }},
+        FreshPush{"TorqueForce", [](Rigidbody& rb, const Vector3&) { rb.AddTorque({0, 40, 5}, ForceMode::Force); }},
+        FreshPush{"TorqueAcceleration", [](Rigidbody& rb, const Vector3&) { rb.AddTorque({0, 60, 5}, ForceMode::Acceleration); }},
+        FreshPush{"TorqueImpulse", [](Rigidbody& rb, const Vector3&) { rb.AddTorque({0.5f, 1, 0}, ForceMode::Impulse); }},
+        FreshPush{"TorqueVelocityChange", [](Rigidbody& rb, const Vector3&) { rb.AddTorque({1, 2, 0}, ForceMode::VelocityChange); }},
+        FreshPush{"SetVelocity", [](Rigidbody& rb, const Vector3&) { rb.SetVelocity({2, 1, -3}); }},
+        FreshPush{"SetAngularVelocity", [](Rigidbody& rb, const Vector3&) { rb.SetAngularVelocity({0, 3, 1}); }},
+        FreshPush{"VelocityThenImpulse",
+                  [](Rigidbody& rb, const Vector3&) {
+                    rb.SetVelocity({2, 0, 0});
+                    rb.AddForce({0, 0, 4}, ForceMode::Impulse);
+                  }},
+        FreshPush{"ImpulsesThenVelocity",
+                  [](Rigidbody& rb, const Vector3& at) {
+                    rb.AddForceAtPosition({0, 0, 4}, at + Vector3(1, 0, 0), ForceMode::Impulse);
+                    rb.SetVelocity({1, 0, 0});
+                    rb.AddTorque({0, 1, 0}, ForceMode::VelocityChange);
+                    rb.SetAngularVelocity({0, 0, 2});
+                  }}),
+    [](const ::testing::TestParamInfo<FreshPush>& info) { return std::string(info.param.name); });
 
 struct FreezeCase {
   RigidbodyConstraints constraints;

@@ -41,17 +41,6 @@ void ShooterVillan::PlayShoot() {
     GameObject* bullet = Instantiate(BulletPrefab.get());
     bullet->SetActive(true);
     bullet->transform()->SetPosition(ShootPoint ? ShootPoint->position() : transform()->position());
-    pendingShot_ = bullet->GetComponent<Rigidbody>();
-    shotStepped_ = false;
+    if (auto* body = bullet->GetComponent<Rigidbody>()) body->AddForce(Vector3::right * kShotImpulse, ForceMode::Impulse);
   });
-}
-
-void ShooterVillan::FixedUpdate() {
-  if (!pendingShot_) return;
-  if (!shotStepped_) {
-    shotStepped_ = true;  // this step brings the bullet into the simulation
-    return;
-  }
-  pendingShot_->AddForce(Vector3::right * kShotImpulse, ForceMode::Impulse);
-  pendingShot_ = nullptr;
 }

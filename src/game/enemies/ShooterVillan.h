@@ -5,7 +5,6 @@
 
 template <class T>
 class Reflector;
-class Rigidbody;
 
 class ShooterVillan : public Component {
  public:
@@ -19,12 +18,5 @@ class ShooterVillan : public Component {
 
   static void Reflect(Reflector<ShooterVillan>& r);
   void Update() override;
-  void FixedUpdate() override;
   void PlayShoot();
-
- private:
-  // A new body takes on its shapes, and so its mass, in the next physics step, starting from
-  // rest; the impulse waits for that step to have run.
-  Ref<Rigidbody> pendingShot_;
-  bool shotStepped_ = false;
 };

@@ -57,10 +57,7 @@ void Obstacle::CannonFire() {
                kEffectSeconds);
     if (cannonBallPrefab) {
       GameObject* ball = Instantiate(cannonBallPrefab, muzzle, Quaternion::identity);
-      // The impulse as the change of speed it gives a ball at rest: a body that has not been
-      // through a physics step yet loses impulses given to it.
-      if (auto* body = ball->GetComponent<Rigidbody>(); body && body->mass() > 0)
-        body->SetVelocity(body->velocity() + forward * (fireForce / body->mass()));
+      if (auto* body = ball->GetComponent<Rigidbody>()) body->AddForce(forward * fireForce, ForceMode::Impulse);
     }
   }
   canFire = false;

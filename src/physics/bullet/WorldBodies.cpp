@@ -24,6 +24,22 @@ float BulletDamping(float drag, float fixedDt) {
   return std::clamp(1.0f - std::pow(1.0f + fixedDt * drag, -1.0f / fixedDt), 0.0f, 1.0f);
 }
 
+btVector3 LinearFactor(const BodyDesc& d) {
+  return btVector3((d.freeze & kFreezePosX) ? 0 : 1, (d.freeze & kFreezePosY) ? 0 : 1,
+                   (d.freeze & kFreezePosZ) ? 0 : 1);
+}
+
+btVector3 AngularFactor(const BodyDesc& d) {
+  return btVector3((d.freeze & kFreezeRotX) ? 0 : 1, (d.freeze & kFreezeRotY) ? 0 : 1,
+                   (d.freeze & kFreezeRotZ) ? 0 : 1);
+}
+
+// A linear impulse on a body not built yet, as Bullet would apply it with the described mass.
+void PushUnbuilt(BodyRec& b, const btVector3& impulse) {
+  const float mass = std::max(b.desc.mass, 1e-7f);
+  b.rb->setLinearVelocity(b.rb->getLinearVelocity() + impulse * LinearFactor(b.desc) * (1.0f / mass));
+}
+
 void ComputeFilter(Proxy& p, const std::array<std::uint32_t, 32>& layerMasks) {
   std::uint32_t group = 0, mask = 0;
   for (const ShapeRec* s : p.children) {
@@ -267,6 +283,10 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
   ApplyType(b);
   b.shapesDirty = false;
   AddToWorld(b);
+  if (!b.built) {
+    b.built = true;
+    ApplyPending(b);
+  }
 
   if (!(oldPrincipal == b.principal)) {
     for (JointRec* j : b.joints) {
@@ -274,6 +294,20 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
       anyJointDirty = true;
     }
   }
+}
+
+void PhysicsWorld::Impl::ApplyPending(BodyRec& b) {
+  if (!b.hasPending) return;
+  const BodyRec::Pending p = b.pending;
+  b.pending = {};
+  b.hasPending = false;
+  if (b.desc.type != BodyType::Dynamic) return;
+  btRigidBody& rb = *b.rb;
+  const btVector3 com = rb.getCenterOfMassPosition() - b.ObjectPose().getOrigin();
+  const btMatrix3x3 inertia = rb.getInvInertiaTensorWorld().inverse();
+  rb.applyTorqueImpulse(p.angularImpulse + inertia * p.angularVelocity + p.impulseMoment -
+                        com.cross(p.impulseAtPoints));
+  b.torque += p.forceMoment - com.cross(p.forceAtPoints) + inertia * p.angularAcceleration;
 }
 
 void PhysicsWorld::Impl::Flush() {
@@ -382,6 +416,8 @@ void PhysicsWorld::SetType(BodyId id, BodyType type) {
   }
   b.rb->setInterpolationWorldTransform(b.rb->getWorldTransform());
   b.force = b.torque = btVector3(0, 0, 0);
+  b.pending = {};
+  b.hasPending = false;
   if (!b.shapesDirty) {
     impl_->ApplyType(b);
     if (wasIn) impl_->AddToWorld(b);
@@ -477,7 +513,7 @@ void PhysicsWorld::SetVelocity(BodyId id, Vector3 v) {
   if (!IsBody(id)) return;
   BodyRec& b = impl_->Body(id);
   if (b.desc.type != BodyType::Dynamic) return;
-  b.rb->setLinearVelocity(ToBt(v) * b.rb->getLinearFactor());
+  b.rb->setLinearVelocity(ToBt(v) * (b.built ? b.rb->getLinearFactor() : LinearFactor(b.desc)));
   if (v.sqrMagnitude() > 0.0f) b.rb->activate(true);
 }
 
@@ -490,6 +526,14 @@ void PhysicsWorld::SetAngularVelocity(BodyId id, Vector3 w) {
   if (!IsBody(id)) return;
   BodyRec& b = impl_->Body(id);
   if (b.desc.type != BodyType::Dynamic) return;
+  if (!b.built) {
+    // A velocity set overrides the turning pushes given before it.
+    b.pending.angularImpulse = b.pending.angularVelocity = btVector3(0, 0, 0);
+    b.pending.impulseMoment = b.pending.impulseAtPoints = btVector3(0, 0, 0);
+    b.rb->setAngularVelocity(ToBt(w) * AngularFactor(b.desc));
+    if (w.sqrMagnitude() > 0.0f) b.rb->activate(true);
+    return;
+  }
   b.rb->setAngularVelocity(ToBt(w) * b.rb->getAngularFactor());
   if (w.sqrMagnitude() > 0.0f) b.rb->activate(true);
 }
@@ -503,8 +547,18 @@ void PhysicsWorld::AddForce(BodyId id, Vector3 force, ForceKind kind) {
   switch (kind) {
     case ForceKind::Force: b.force += f; break;
     case ForceKind::Acceleration: b.force += f * mass; break;
-    case ForceKind::Impulse: b.rb->applyCentralImpulse(f); break;
-    case ForceKind::VelocityChange: b.rb->applyCentralImpulse(f * mass); break;
+    case ForceKind::Impulse:
+      if (b.built)
+        b.rb->applyCentralImpulse(f);
+      else
+        PushUnbuilt(b, f);
+      break;
+    case ForceKind::VelocityChange:
+      if (b.built)
+        b.rb->applyCentralImpulse(f * mass);
+      else
+        PushUnbuilt(b, f * mass);
+      break;
   }
   b.rb->activate(true);
 }
@@ -514,11 +568,28 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, Vector3 force, Vector3 worldPoi
   if (!IsBody(id)) return;
   BodyRec& b = impl_->Body(id);
   if (b.desc.type != BodyType::Dynamic) return;
-  const btVector3 rel = ToBt(worldPoint) - b.rb->getCenterOfMassPosition();
   const float mass = std::max(b.desc.mass, 1e-7f);
   btVector3 f = ToBt(force);
   if (kind == ForceKind::Acceleration || kind == ForceKind::VelocityChange) f *= mass;
-  if (kind == ForceKind::Force || kind == ForceKind::Acceleration) {
+  const bool continuous = kind == ForceKind::Force || kind == ForceKind::Acceleration;
+  if (!b.built) {
+    const btVector3 rel = ToBt(worldPoint) - b.ObjectPose().getOrigin();
+    if (continuous) {
+      b.force += f;
+      b.pending.forceMoment += rel.cross(f);
+      b.pending.forceAtPoints += f;
+    } else {
+      PushUnbuilt(b, f);
+      const btVector3 moved = f * LinearFactor(b.desc);  // Bullet turns by the part that moves
+      b.pending.impulseMoment += rel.cross(moved);
+      b.pending.impulseAtPoints += moved;
+    }
+    b.hasPending = true;
+    b.rb->activate(true);
+    return;
+  }
+  const btVector3 rel = ToBt(worldPoint) - b.rb->getCenterOfMassPosition();
+  if (continuous) {
     b.force += f;
     b.torque += rel.cross(f);
   } else {
@@ -532,6 +603,16 @@ void PhysicsWorld::AddTorque(BodyId id, Vector3 torque, ForceKind kind) {
   BodyRec& b = impl_->Body(id);
   if (b.desc.type != BodyType::Dynamic) return;
   btVector3 t = ToBt(torque);
+  if (!b.built && kind != ForceKind::Force) {
+    switch (kind) {
+      case ForceKind::Acceleration: b.pending.angularAcceleration += t; break;
+      case ForceKind::Impulse: b.pending.angularImpulse += t; break;
+      default: b.pending.angularVelocity += t; break;
+    }
+    b.hasPending = true;
+    b.rb->activate(true);
+    return;
+  }
   if (kind == ForceKind::Acceleration || kind == ForceKind::VelocityChange)
     t = b.rb->getInvInertiaTensorWorld().inverse() * t;
   if (kind == ForceKind::Force || kind == ForceKind::Acceleration)

@@ -68,6 +68,18 @@ struct BodyRec {
   btTransform kinFrom, kinTo;  // object poses of a kinematic move
   btVector3 preStepVelocity{0, 0, 0};
   std::vector<JointRec*> joints;  // joints on this body or connected to it
+  // Until its first build a body has neither mass nor shapes in Bullet: linear pushes go into its
+  // velocity from the described mass at once, turning pushes wait here for the inertia and the
+  // centre of mass. Moments are about the object's origin at the time of the push.
+  bool built = false;
+  struct Pending {
+    btVector3 angularImpulse{0, 0, 0};
+    btVector3 angularVelocity{0, 0, 0};
+    btVector3 impulseMoment{0, 0, 0}, impulseAtPoints{0, 0, 0};
+    btVector3 forceMoment{0, 0, 0}, forceAtPoints{0, 0, 0};
+    btVector3 angularAcceleration{0, 0, 0};
+  } pending;
+  bool hasPending = false;
 
   btTransform ObjectPose() const { return rb->getWorldTransform() * principal.inverse(); }
   bool Moves() const { return desc.type != BodyType::Static; }
@@ -159,6 +171,7 @@ struct PhysicsWorld::Impl {
   void ApplyDamping(BodyRec& b);
   void ApplyGravity(BodyRec& b);
   void SetObjectPose(BodyRec& b, const btTransform& objectPose, bool keepVelocity);
+  void ApplyPending(BodyRec& b);
   void SyncTriggerProxy(BodyRec& b);
   void MarkBodyDirty(BodyRec& b);
   void Flush();  // rebuilds dirty bodies and joints
