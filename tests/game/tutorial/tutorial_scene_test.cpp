@@ -5,6 +5,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/RectTransform.h"
 #include "game/addons/Prefs.h"
+#include "game/managers/LevelManager.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -96,6 +97,27 @@ TEST_F(TutorialSceneTest, LevelThreesFreeHintNumbersItsTwoCutsAndPutsThePointerA
   EXPECT_EQ(button->transform()->localScale(), Vector3::zero) << "shrunk away";
   Frames(40);
   EXPECT_FALSE(buttonRef) << "and gone a second after the tap";
+}
+
+// Level 1 teaches, level 3 and every level after it (prison levels too) offer the hint: each of
+// them marks where its cuts go, so a hint (or a watched video) always shows hands.
+TEST_F(TutorialSceneTest, EveryLevelThatOffersAHintMarksItsCuts) {
+  StartAt(1);
+  const auto& levels = LevelManager::Instance->levels;
+  const auto& prisons = LevelManager::Instance->prisonLevel;
+  ASSERT_GE(levels.size(), 3u);
+  std::vector<GameObject*> offering;
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (i != 1) offering.push_back(levels[i]);  // level 2 has no hint button
+  for (const auto& p : prisons) offering.push_back(p);
+  for (GameObject* level : offering) {
+    ASSERT_TRUE(level);
+    Transform* marks = nullptr;
+    for (int i = 0; i < level->transform()->childCount(); ++i)
+      if (level->transform()->GetChild(i)->gameObject()->tag == "Tutorials") marks = level->transform()->GetChild(i);
+    ASSERT_TRUE(marks) << level->name << " has no \"Tutorials\" object";
+    EXPECT_GE(marks->childCount(), 1) << level->name;
+  }
 }
 
 }  // namespace
