@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoryCase{"ExtraStateAfterTheWin", R"({"states": ["Hanging", "Falling", "Landing", "Running", "Happy"]})",
                   {{"Hanging", 0.02}, {"Falling", 1.1}, {"Landing", 2.2}, {"Running", 3.0}, {"Happy", 4.4}, {"Falling", 4.45}},
                   5.4, {}, "expected no state after Happy, got Falling at 4.45 s"},
+        StoryCase{"EmptyListAllowsNoState", R"({"states": []})", kWon, 5.4, {}, "expected no state, got Hanging at 0.02 s"},
         StoryCase{"ReachedTooLate", R"({"by": {"Running": 2.5}})", kWon, 5.4, {},
                   "expected state Running by 2.5 s, got Landing at 2.5 s (Running only at 3.0 s)"},
         StoryCase{"NeverReached", R"({"by": {"Running": 6.0}})", {{"Hanging", 0.02}, {"Falling", 1.1}}, 10, {},

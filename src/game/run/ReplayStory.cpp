@@ -86,6 +86,8 @@ std::optional<std::string> ReplayStory::FirstFailure(const std::vector<StoryStep
       } else if (i < states.size()) {
         return fmt::format("expected state {}, got {} until the end at {}", states[i],
                            steps.empty() ? "nothing" : steps.back().state, Seconds(endTime));
+      } else if (states.empty()) {
+        return fmt::format("expected no state, got {} at {}", steps[i].state, Seconds(steps[i].time));
       } else {
         return fmt::format("expected no state after {}, got {} at {}", states.back(), steps[i].state,
                            Seconds(steps[i].time));
