@@ -186,10 +186,8 @@ void ShopManager::SelectShopSkin(int itemID) {
   // A stale stored index (a shorter catalogue than before) must not index past the array.
   if (!ValidSkin(itemID)) return;
   currenetSkinIndex = itemID;
-  for (auto& skin : shopSkins)
-    if (skin.visual) skin.visual->SetActive(false);
+  ShowSkinPreview(itemID);
   ShopItem& item = shopSkins[itemID];
-  if (item.visual) item.visual->SetActive(true);
   if (item.unlocked) {
     ChooseSkin(itemID);
     return;
@@ -232,6 +230,12 @@ void ShopManager::SelectShopSkin(int itemID) {
     }
   }
   if (SkinPopUpPanel) SkinPopUpPanel->SetActive(true);
+}
+
+void ShopManager::ShowSkinPreview(int index) {
+  for (auto& skin : shopSkins)
+    if (skin.visual) skin.visual->SetActive(false);
+  if (shopSkins[index].visual) shopSkins[index].visual->SetActive(true);
 }
 
 void ShopManager::ShowRopePreview(int index) {
@@ -472,6 +476,8 @@ void ShopManager::PopButton(Image* button) {
 void ShopManager::RandomSkinOutcome(int index, bool earned) {
   if (earned && ValidSkin(index) && !shopSkins[index].unlocked) {
     MarkSkinOwned(index, true);
+    // Nobody looked at the drawn skin: the stage shows it now that it is worn.
+    ShowSkinPreview(index);
     if (LockedFirstPageSkins().empty()) {
       PlayerPrefs::SetInt(Keys::SkinsUnlocked, 1);
       if (skinRandomBtn) skinRandomBtn->SetActive(false);
@@ -484,6 +490,7 @@ void ShopManager::RandomSkinOutcome(int index, bool earned) {
 void ShopManager::RandomRopeOutcome(int index, bool earned) {
   if (earned && ValidRope(index) && !shopRopes[index].unlocked) {
     MarkRopeOwned(index, true);
+    ShowRopePreview(index);
     if (LockedRopes().empty()) {
       PlayerPrefs::SetInt(Keys::RopesUnlocked, 1);
       if (ropeRandomBtn) ropeRandomBtn->SetActive(false);
@@ -541,10 +548,13 @@ void ShopManager::LoadScene() {
 // ---- closing, tabs, applying ----
 
 void ShopManager::OnSkinZoonPanelClose() {
+  const int stored = PlayerPrefs::GetInt(Keys::selectedSkinIndex, 0);
+  if (ValidSkin(stored)) {
+    ShowSkinPreview(stored);
+    return;
+  }
   for (auto& skin : shopSkins)
     if (skin.visual) skin.visual->SetActive(false);
-  const int stored = PlayerPrefs::GetInt(Keys::selectedSkinIndex, 0);
-  if (ValidSkin(stored) && shopSkins[stored].visual) shopSkins[stored].visual->SetActive(true);
 }
 
 void ShopManager::OnZoomPanelClose() {

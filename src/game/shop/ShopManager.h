@@ -108,6 +108,7 @@ class ShopManager : public Component {
   void MarkRopeOwned(int index, bool selectNow);
   void ChooseSkin(int index);  // stores and marks the selection of an owned skin
   void ChooseRope(int index);
+  void ShowSkinPreview(int index);  // only this skin's visual is shown
   void ShowRopePreview(int index);
   void PopButton(Image* button);
   void HideSkinPopUp();

@@ -122,6 +122,8 @@ TEST_F(ShopTest, TheRandomVideoUnlockingTheLastFirstPageSkinRetiresItsButton) {
   EXPECT_EQ(PlayerPrefs::GetInt(Keys::selectedSkinIndex), 5);
   EXPECT_EQ(PlayerPrefs::GetInt(Keys::SkinsUnlocked), 1);
   EXPECT_FALSE(Active("Shop/SkinRandom"));
+  for (int i = 0; i < kSkins; ++i)
+    EXPECT_EQ(Active("Shop/Visuals/V" + std::to_string(i)), i == 5) << "the preview shows the drawn skin, " << i;
   Transform* button = Find("Shop/Grid/S5")->transform();
   Frames(24);  // 0.4 s: inside the first pulse
   EXPECT_GT(button->localScale().x, 1.05f);
@@ -257,6 +259,8 @@ TEST_F(ShopTest, RandomRopeUnlockPagesToTheEntry) {
   Shop().RandomRopeOutcome(2, true);
   EXPECT_EQ(pager.currenPage, 1);
   EXPECT_EQ(PlayerPrefs::GetInt(Keys::SelectedRopeIndex), 2);
+  EXPECT_EQ(Shop().ropeMaterial->mainTexture, ShopArt::RopeStyle(2)) << "the preview shows the drawn rope";
+  EXPECT_EQ(Shop().tiedRopeMaterial->mainTexture, ShopArt::RopeStyle(2));
   for (int i : {1, 3, 4, 5, 6}) Shop().RandomRopeOutcome(i, true);
   EXPECT_EQ(PlayerPrefs::GetInt(Keys::RopesUnlocked), 1);
   EXPECT_FALSE(Active("Shop/RopeRandom"));
