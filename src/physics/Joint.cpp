@@ -45,6 +45,11 @@ void Joint::SetEnableCollision(bool on) {
   JointChanged();
 }
 
+void Joint::JointChanged() {
+  dirty_ = true;
+  if (auto* s = PhysicsSystem::Current()) s->MarkJointsDirty();
+}
+
 void Joint::OnEnable() {
   if (auto* s = PhysicsSystem::Current()) s->Register(this);
 }

@@ -33,7 +33,7 @@ class Joint : public Component {
  protected:
   // Motions, limits and drives; PhysicsSystem fills bodies, anchors and the main axis.
   virtual void Describe(hw::phys::JointDesc& joint) const = 0;
-  void JointChanged() { dirty_ = true; }
+  void JointChanged();
 
  private:
   friend class PhysicsSystem;

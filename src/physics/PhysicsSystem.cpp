@@ -59,17 +59,16 @@ int Depth(const Transform* t) {
 }
 
 // Calls `fn` on every component of `go` while the object stays active. Handlers may destroy or
-// deactivate anything, so the list is taken first and each entry checked before its call.
+// deactivate anything, so the list is taken first (on top of `stack`, which is left as it was
+// found) and each entry checked before its call.
 template <class Fn>
-void ForEachComponent(GameObject* go, Fn&& fn) {
+void ForEachComponent(GameObject* go, std::vector<Ref<Component>>& stack, Fn&& fn) {
   if (!go || !go->activeInHierarchy()) return;
-  std::vector<Ref<Component>> targets;
-  targets.reserve(go->components().size());
-  for (const auto& c : go->components()) targets.emplace_back(c.get());
-  for (const Ref<Component>& r : targets) {
-    if (!go->activeInHierarchy()) return;
-    if (Component* c = r.get()) fn(c);
-  }
+  const std::size_t base = stack.size();
+  for (const auto& c : go->components()) stack.emplace_back(c.get());
+  for (std::size_t i = base; i < stack.size() && go->activeInHierarchy(); ++i)
+    if (Component* c = stack[i].get()) fn(c);
+  stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end());
 }
 
 }  // namespace
@@ -158,7 +157,7 @@ void PhysicsSystem::Register(Rigidbody* rb) {
   rb->writtenParent_ = t->parent();
   rb->followedPosition_ = d.pose.position;
   rb->followedRotation_ = d.pose.rotation;
-  topologyDirty_ = pending_ = true;
+  topologyDirty_ = pending_ = jointsDirty_ = true;
 }
 
 void PhysicsSystem::Unregister(Rigidbody* rb) {
@@ -170,7 +169,7 @@ void PhysicsSystem::Unregister(Rigidbody* rb) {
   }
   for (Collider* c : colliders_) {
     if (c->owner_ != rb) continue;
-    colliderOfShape_.erase(c->shape_);
+    ForgetColliderOf(c->shape_, c);
     c->shape_ = c->body_ = 0;
     c->owner_ = nullptr;
     c->chain_.clear();
@@ -183,7 +182,7 @@ void PhysicsSystem::Unregister(Rigidbody* rb) {
   bodies_.pop_back();
   rb->registered_ = false;
   rb->body_ = 0;
-  topologyDirty_ = pending_ = true;
+  topologyDirty_ = pending_ = jointsDirty_ = true;
 }
 
 void PhysicsSystem::Register(Collider* c) {
@@ -213,7 +212,7 @@ void PhysicsSystem::Register(Joint* j) {
   j->slot_ = joints_.size();
   joints_.push_back(j);
   j->dirty_ = true;
-  pending_ = true;
+  pending_ = jointsDirty_ = true;
 }
 
 void PhysicsSystem::Unregister(Joint* j) {
@@ -228,8 +227,20 @@ void PhysicsSystem::Unregister(Joint* j) {
 }
 
 Collider* PhysicsSystem::ColliderOf(std::uint32_t shape) const {
-  auto it = colliderOfShape_.find(shape);
-  return it == colliderOfShape_.end() ? nullptr : it->second;
+  const std::uint32_t slot = HandleSlot(shape);
+  Collider* c = slot < colliderOfShape_.size() ? colliderOfShape_[slot] : nullptr;
+  return c && c->shape_ == shape ? c : nullptr;
+}
+
+void PhysicsSystem::SetColliderOf(std::uint32_t shape, Collider* c) {
+  const std::uint32_t slot = HandleSlot(shape);
+  if (slot >= colliderOfShape_.size()) colliderOfShape_.resize(slot + 1, nullptr);
+  colliderOfShape_[slot] = c;
+}
+
+void PhysicsSystem::ForgetColliderOf(std::uint32_t shape, const Collider* c) {
+  const std::uint32_t slot = HandleSlot(shape);
+  if (shape && slot < colliderOfShape_.size() && colliderOfShape_[slot] == c) colliderOfShape_[slot] = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -292,14 +303,14 @@ void PhysicsSystem::AttachCollider(Collider* c, Rigidbody* owner) {
   d.material = ToMaterial(c->material_.get());
   c->shape_ = world_.AddShape(c->body_, d);
   c->shapeDesc_ = std::move(d);
-  colliderOfShape_[c->shape_] = c;
+  SetColliderOf(c->shape_, c);
   c->chain_.clear();
   for (const Transform* p = t; p; p = p->parent()) c->chain_.push_back(p);
 }
 
 void PhysicsSystem::DetachCollider(Collider* c) {
   if (c->shape_) {
-    colliderOfShape_.erase(c->shape_);
+    ForgetColliderOf(c->shape_, c);
     if (c->ownBody_)
       world_.DestroyBody(c->body_);
     else
@@ -410,6 +421,8 @@ void PhysicsSystem::SyncBodies() {
 }
 
 void PhysicsSystem::SyncJoints() {
+  if (!jointsDirty_) return;
+  jointsDirty_ = false;
   for (Joint* j : joints_) {
     Rigidbody* own = j->GetComponent<Rigidbody>();
     if (own && !own->registered_) own = nullptr;
@@ -486,24 +499,27 @@ void PhysicsSystem::WriteBack() {
 
 void PhysicsSystem::Dispatch() {
   // Copies: handlers may add, change or remove anything, including through queries.
-  const std::vector<PairEvent> events = world_.Events();
-  const std::vector<hw::phys::ContactPoint> points = world_.EventPoints();
-  if (events.empty()) return;
+  if (world_.Events().empty()) return;
+  events_ = world_.Events();
+  eventPoints_ = world_.EventPoints();
+  const std::vector<PairEvent>& events = events_;
+  const std::vector<hw::phys::ContactPoint>& points = eventPoints_;
 
   // The components on the collider's object and, when it differs, on its body's object.
-  auto deliver = [](Collider* receiver, auto&& call) {
+  auto deliver = [this](Collider* receiver, auto&& call) {
     GameObject* own = receiver->gameObject();
     GameObject* body = receiver->owner_ ? receiver->owner_->gameObject() : nullptr;
-    ForEachComponent(own, call);
-    if (body && body != own) ForEachComponent(body, call);
+    ForEachComponent(own, receivers_, call);
+    if (body && body != own) ForEachComponent(body, receivers_, call);
   };
-  auto collision = [&](Collider* self, Collider* other, const PairEvent& e, bool flip) {
-    Collision c;
+  auto collision = [&](Collision& c, Collider* self, Collider* other, const PairEvent& e,
+                       bool flip) -> const Collision& {
     c.collider = other;
     c.gameObject = other->gameObject();
     c.rigidbody = other->owner_;
     c.transform = c.rigidbody ? c.rigidbody->transform() : other->transform();
     c.relativeVelocity = flip ? -e.relativeVelocity : e.relativeVelocity;
+    c.contacts.clear();
     for (std::uint32_t k = 0; k < e.pointCount; ++k) {
       const hw::phys::ContactPoint& p = points[e.firstPoint + k];
       c.contacts.push_back({p.point, flip ? -p.normal : p.normal, p.separation, self, other});
@@ -527,10 +543,10 @@ void PhysicsSystem::Dispatch() {
       void (Component::*hook)(const Collision&) = e.phase == PairPhase::Enter ? &Component::OnCollisionEnter
                                                   : e.phase == PairPhase::Stay ? &Component::OnCollisionStay
                                                                                : &Component::OnCollisionExit;
-      const Collision forA = collision(a, b, e, false);
+      const Collision& forA = collision(collisions_[0], a, b, e, false);
       deliver(a, [&](Component* c) { (c->*hook)(forA); });
       if (!stillThere()) continue;
-      const Collision forB = collision(b, a, e, true);
+      const Collision& forB = collision(collisions_[1], b, a, e, true);
       deliver(b, [&](Component* c) { (c->*hook)(forB); });
     }
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "physics/Collision.h"
 #include "physics/Physics.h"
 #include "physics/bullet/PhysicsWorld.h"
 
@@ -35,6 +36,7 @@ class PhysicsSystem final : public EngineSystem {
   void Register(Joint* j);
   void Unregister(Joint* j);
   void MarkPending() { pending_ = true; }
+  void MarkJointsDirty() { jointsDirty_ = true; }
 
   // Brings new or changed colliders and joints into the world (not poses: queries see where
   // the last step left things).
@@ -62,17 +64,25 @@ class PhysicsSystem final : public EngineSystem {
   void WriteBack();
   void Dispatch();
   Rigidbody* OwnerOf(const Collider* c) const;
+  void SetColliderOf(std::uint32_t shape, Collider* c);
+  void ForgetColliderOf(std::uint32_t shape, const Collider* c);
 
   hw::phys::PhysicsWorld world_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<Joint*> joints_;
   std::unordered_map<const GameObject*, Rigidbody*> bodyOfObject_;
-  std::unordered_map<std::uint32_t, Collider*> colliderOfShape_;
+  std::vector<Collider*> colliderOfShape_;  // by the shape's slot in the world
   bool topologyDirty_ = true;  // bodies came or went: colliders look for their owner again
   bool pending_ = true;
+  bool jointsDirty_ = true;    // a joint, its settings or a body came or went
   bool settingsTried_ = false;
   Vector3 appliedGravity_;
   std::vector<char> awakeBefore_;  // per body in bodies_, at the start of the step
   std::vector<std::pair<int, std::size_t>> writeOrder_;  // WriteBack's (depth, body) list
+  // Dispatch's copies of a step's messages and scratch, kept to spare allocations each step.
+  std::vector<hw::phys::PairEvent> events_;
+  std::vector<hw::phys::ContactPoint> eventPoints_;
+  std::vector<Ref<Component>> receivers_;
+  Collision collisions_[2];
 };

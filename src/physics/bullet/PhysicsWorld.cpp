@@ -103,8 +103,8 @@ PhysicsWorld::Impl::Impl(const WorldSettings& s) : settings(s) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-  for (auto& [id, j] : joints) ReleaseJoint(*j);
-  for (auto& [id, b] : bodies) RemoveFromWorld(*b);
+  for (JointRec* j : jointOrder) ReleaseJoint(*j);
+  for (BodyRec* b : bodyOrder) RemoveFromWorld(*b);
 }
 
 void PhysicsWorld::Impl::DrawLine(const btVector3& a, const btVector3& b,
@@ -139,13 +139,13 @@ void PhysicsWorld::SetSettings(const WorldSettings& s) {
   info.m_splitImpulse = true;
   info.m_splitImpulsePenetrationThreshold = 0.0f;
   w.world->setGravity(ToBt(w.settings.gravity));
-  for (auto& [id, b] : w.bodies) {
+  for (BodyRec* b : w.bodyOrder) {
     w.ApplyGravity(*b);
     w.ApplyDamping(*b);
     b->rb->setSleepingThresholds(w.settings.sleepLinear, w.settings.sleepAngular);
   }
   if (jointsChanged) {
-    for (auto& [id, j] : w.joints) j->rebuild = true;
+    for (JointRec* j : w.jointOrder) j->rebuild = true;
     w.anyJointDirty = true;
   }
 }
@@ -154,7 +154,7 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
   WorldSettings s = impl_->settings;
   s.gravity = gravity;
   SetSettings(s);
-  for (auto& [id, b] : impl_->bodies)
+  for (BodyRec* b : impl_->bodyOrder)
     if (b->desc.type == BodyType::Dynamic) b->rb->activate(true);
 }
 
@@ -287,7 +287,7 @@ void PhysicsWorld::DebugDrawShapes() const {
   Impl& w = *impl_;
   if (!w.lineSink) return;
   w.Flush();
-  for (const auto& [id, b] : w.bodies) {
+  for (const BodyRec* b : w.bodyOrder) {
     if (!b->inWorld) continue;
     btVector3 color(0.6f, 0.6f, 0.6f);  // static
     if (b->desc.type == BodyType::Kinematic) color = btVector3(0.3f, 0.5f, 1.0f);

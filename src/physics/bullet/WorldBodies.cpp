@@ -82,18 +82,6 @@ void ApplyMaterialFlags(btCollisionObject& o, const Proxy& p) {
 // ---------------------------------------------------------------------------------------------
 // Impl helpers
 
-BodyRec& PhysicsWorld::Impl::Body(BodyId id) const {
-  auto it = bodies.find(id);
-  if (it == bodies.end()) throw std::out_of_range("physics: unknown body id");
-  return *it->second;
-}
-
-ShapeRec& PhysicsWorld::Impl::Shape(ShapeId id) const {
-  auto it = shapes.find(id);
-  if (it == shapes.end()) throw std::out_of_range("physics: unknown shape id");
-  return *it->second;
-}
-
 void PhysicsWorld::Impl::MarkBodyDirty(BodyRec& b) {
   // Out of the world at once, so shapes can be replaced before the rebuild.
   if (b.inWorld) RemoveFromWorld(b);
@@ -238,6 +226,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     b.principal.setIdentity();
     b.inertia = btVector3(0.1f, 0.1f, 0.1f);  // a unit-mass ball of radius 0.5
   }
+  b.principalInverse = b.principal.inverse();
   for (int i = 0; i < 3; ++i) b.inertia[i] = std::max(b.inertia[i], 1e-6f);
 
   // Solid part: one shape used directly when it sits at the mass frame, else a compound.
@@ -313,24 +302,24 @@ void PhysicsWorld::Impl::ApplyPending(BodyRec& b) {
 void PhysicsWorld::Impl::Flush() {
   if (anyBodyDirty) {
     anyBodyDirty = false;
-    for (auto& [id, b] : bodies)
+    for (BodyRec* b : bodyOrder)
       if (b->shapesDirty) RebuildBody(*b);
   }
   if (anyJointDirty) {
     anyJointDirty = false;
-    for (auto& [id, j] : joints)
+    for (JointRec* j : jointOrder)
       if (j->anchorsDirty || j->rebuild) BuildJoint(*j);
   }
   if (movingDirty) {
     movingDirty = false;
     moving.clear();
-    for (auto& [id, b] : bodies)
-      if (b->Moves()) moving.push_back(b.get());
+    for (BodyRec* b : bodyOrder)
+      if (b->Moves()) moving.push_back(b);
   }
 }
 
 void PhysicsWorld::Impl::RefreshFilters() {
-  for (auto& [id, b] : bodies) {
+  for (BodyRec* b : bodyOrder) {
     if (!b->inWorld) continue;
     RemoveFromWorld(*b);
     AddToWorld(*b);
@@ -358,9 +347,9 @@ void PhysicsWorld::Impl::SetObjectPose(BodyRec& b, const btTransform& objectPose
 // Public API: bodies
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
-  auto rec = std::make_unique<BodyRec>();
-  BodyRec& b = *rec;
-  b.id = impl_->nextId++;
+  BodyRec& b = impl_->bodies.Add(std::make_unique<BodyRec>());
+  b.serial = impl_->nextSerial++;
+  impl_->bodyOrder.push_back(&b);
   b.desc = desc;
   b.solid.body = &b;
   b.trig.body = &b;
@@ -372,36 +361,36 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   b.rb->setInterpolationWorldTransform(b.rb->getWorldTransform());
   impl_->MarkBodyDirty(b);
   impl_->movingDirty = true;
-  const BodyId id = b.id;
-  impl_->bodies.emplace(id, std::move(rec));
-  return id;
+  return b.id;
 }
 
 void PhysicsWorld::DestroyBody(BodyId id) {
-  auto it = impl_->bodies.find(id);
-  if (it == impl_->bodies.end()) return;
-  BodyRec& b = *it->second;
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   impl_->ForgetPairsOfBody(b);
   while (!b.joints.empty()) DestroyJoint(b.joints.back()->id);
   impl_->RemoveFromWorld(b);
-  for (ShapeRec* s : b.shapes) impl_->shapes.erase(s->id);
+  for (ShapeRec* s : b.shapes) impl_->shapes.Remove(*s);
   b.shapes.clear();
-  impl_->bodies.erase(it);
+  EraseBySerial(impl_->bodyOrder, b);
+  impl_->bodies.Remove(b);
   impl_->movingDirty = true;
 }
 
-bool PhysicsWorld::IsBody(BodyId id) const { return impl_->bodies.count(id) != 0; }
+bool PhysicsWorld::IsBody(BodyId id) const { return impl_->FindBody(id) != nullptr; }
 
 const BodyDesc& PhysicsWorld::GetDesc(BodyId id) const {
-  auto it = impl_->bodies.find(id);
-  return it == impl_->bodies.end() ? kNoBodyDesc : it->second->desc;
+  const BodyRec* b = impl_->FindBody(id);
+  return b ? b->desc : kNoBodyDesc;
 }
 
 BodyType PhysicsWorld::GetType(BodyId id) const { return GetDesc(id).type; }
 
 void PhysicsWorld::SetType(BodyId id, BodyType type) {
-  if (!IsBody(id)) return;
-  BodyRec& b = impl_->Body(id);
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   if (b.desc.type == type) return;
   const BodyType old = b.desc.type;
   b.desc.type = type;
@@ -425,8 +414,9 @@ void PhysicsWorld::SetType(BodyId id, BodyType type) {
 }
 
 void PhysicsWorld::SetMass(BodyId id, float mass) {
-  if (!IsBody(id)) return;
-  BodyRec& b = impl_->Body(id);
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   if (b.desc.mass == mass) return;
   b.desc.mass = mass;
   // No wake-up: a body that bobs its mass every frame (the hanging boy) would keep its whole
@@ -435,24 +425,27 @@ void PhysicsWorld::SetMass(BodyId id, float mass) {
 }
 
 void PhysicsWorld::SetDrag(BodyId id, float drag, float angularDrag) {
-  if (!IsBody(id)) return;
-  BodyRec& b = impl_->Body(id);
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   b.desc.drag = std::max(drag, 0.0f);
   b.desc.angularDrag = std::max(angularDrag, 0.0f);
   impl_->ApplyDamping(b);
 }
 
 void PhysicsWorld::SetUseGravity(BodyId id, bool use) {
-  if (!IsBody(id)) return;
-  BodyRec& b = impl_->Body(id);
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   b.desc.useGravity = use;
   impl_->ApplyGravity(b);
   if (b.desc.type == BodyType::Dynamic) b.rb->activate(true);
 }
 
 void PhysicsWorld::SetFreeze(BodyId id, std::uint32_t bits) {
-  if (!IsBody(id)) return;
-  BodyRec& b = impl_->Body(id);
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   b.desc.freeze = bits;
   btRigidBody& rb = *b.rb;
   rb.setLinearFactor(btVector3((bits & kFreezePosX) ? 0 : 1, (bits & kFreezePosY) ? 0 : 1,
@@ -468,33 +461,35 @@ void PhysicsWorld::SetFreeze(BodyId id, std::uint32_t bits) {
 }
 
 void PhysicsWorld::SetInertiaScale(BodyId id, float scale) {
-  if (!IsBody(id)) return;
-  BodyRec& b = impl_->Body(id);
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   b.desc.inertiaScale = scale;
   if (!b.shapesDirty) impl_->ApplyMass(b);
 }
 
 void PhysicsWorld::SetMaxAngularVelocity(BodyId id, float maxRadPerSecond) {
-  if (!IsBody(id)) return;
-  impl_->Body(id).desc.maxAngularVelocity = maxRadPerSecond;
+  if (BodyRec* b = impl_->FindBody(id)) b->desc.maxAngularVelocity = maxRadPerSecond;
 }
 
 Pose PhysicsWorld::GetPose(BodyId id) const {
-  if (!IsBody(id)) return {};
-  return FromBt(impl_->Body(id).ObjectPose());
+  const BodyRec* b = impl_->FindBody(id);
+  return b ? FromBt(b->ObjectPose()) : Pose{};
 }
 
 void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
-  if (!IsBody(id)) return;
-  BodyRec& b = impl_->Body(id);
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   b.hasTarget = false;
   b.movedByCode = true;
   impl_->SetObjectPose(b, ToBt(pose), b.desc.type == BodyType::Dynamic);
 }
 
 void PhysicsWorld::MoveKinematic(BodyId id, const Pose& target) {
-  if (!IsBody(id)) return;
-  BodyRec& b = impl_->Body(id);
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   if (b.desc.type != BodyType::Kinematic) {
     SetPose(id, target);
     return;
@@ -505,26 +500,28 @@ void PhysicsWorld::MoveKinematic(BodyId id, const Pose& target) {
 }
 
 Vector3 PhysicsWorld::GetVelocity(BodyId id) const {
-  if (!IsBody(id)) return {};
-  return FromBt(impl_->Body(id).rb->getLinearVelocity());
+  const BodyRec* b = impl_->FindBody(id);
+  return b ? FromBt(b->rb->getLinearVelocity()) : Vector3();
 }
 
 void PhysicsWorld::SetVelocity(BodyId id, Vector3 v) {
-  if (!IsBody(id)) return;
-  BodyRec& b = impl_->Body(id);
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   if (b.desc.type != BodyType::Dynamic) return;
   b.rb->setLinearVelocity(ToBt(v) * (b.built ? b.rb->getLinearFactor() : LinearFactor(b.desc)));
   if (v.sqrMagnitude() > 0.0f) b.rb->activate(true);
 }
 
 Vector3 PhysicsWorld::GetAngularVelocity(BodyId id) const {
-  if (!IsBody(id)) return {};
-  return FromBt(impl_->Body(id).rb->getAngularVelocity());
+  const BodyRec* b = impl_->FindBody(id);
+  return b ? FromBt(b->rb->getAngularVelocity()) : Vector3();
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyId id, Vector3 w) {
-  if (!IsBody(id)) return;
-  BodyRec& b = impl_->Body(id);
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   if (b.desc.type != BodyType::Dynamic) return;
   if (!b.built) {
     // A velocity set overrides the turning pushes given before it.
@@ -539,8 +536,9 @@ void PhysicsWorld::SetAngularVelocity(BodyId id, Vector3 w) {
 }
 
 void PhysicsWorld::AddForce(BodyId id, Vector3 force, ForceKind kind) {
-  if (!IsBody(id)) return;
-  BodyRec& b = impl_->Body(id);
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   if (b.desc.type != BodyType::Dynamic) return;
   const btVector3 f = ToBt(force);
   const float mass = std::max(b.desc.mass, 1e-7f);
@@ -565,8 +563,9 @@ void PhysicsWorld::AddForce(BodyId id, Vector3 force, ForceKind kind) {
 
 void PhysicsWorld::AddForceAtPosition(BodyId id, Vector3 force, Vector3 worldPoint,
                                       ForceKind kind) {
-  if (!IsBody(id)) return;
-  BodyRec& b = impl_->Body(id);
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   if (b.desc.type != BodyType::Dynamic) return;
   const float mass = std::max(b.desc.mass, 1e-7f);
   btVector3 f = ToBt(force);
@@ -599,8 +598,9 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, Vector3 force, Vector3 worldPoi
 }
 
 void PhysicsWorld::AddTorque(BodyId id, Vector3 torque, ForceKind kind) {
-  if (!IsBody(id)) return;
-  BodyRec& b = impl_->Body(id);
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   if (b.desc.type != BodyType::Dynamic) return;
   btVector3 t = ToBt(torque);
   if (!b.built && kind != ForceKind::Force) {
@@ -625,18 +625,18 @@ void PhysicsWorld::AddTorque(BodyId id, Vector3 torque, ForceKind kind) {
 Vector3 PhysicsWorld::WorldCenterOfMass(BodyId id) const {
   if (!IsBody(id)) return {};
   impl_->Flush();
-  return FromBt(impl_->Body(id).rb->getCenterOfMassPosition());
+  return FromBt(impl_->FindBody(id)->rb->getCenterOfMassPosition());
 }
 
 bool PhysicsWorld::IsSleeping(BodyId id) const {
-  if (!IsBody(id)) return false;
-  const BodyRec& b = impl_->Body(id);
-  return b.desc.type == BodyType::Dynamic && !b.rb->isActive();
+  const BodyRec* b = impl_->FindBody(id);
+  return b && b->desc.type == BodyType::Dynamic && !b->rb->isActive();
 }
 
 void PhysicsWorld::WakeUp(BodyId id) {
-  if (!IsBody(id)) return;
-  BodyRec& b = impl_->Body(id);
+  BodyRec* const found = impl_->FindBody(id);
+  if (!found) return;
+  BodyRec& b = *found;
   if (b.desc.type == BodyType::Dynamic) b.rb->activate(true);
 }
 
@@ -644,24 +644,24 @@ void PhysicsWorld::WakeUp(BodyId id) {
 // Public API: shapes
 
 ShapeId PhysicsWorld::AddShape(BodyId body, const ShapeDesc& desc) {
-  if (!IsBody(body)) return 0;
-  BodyRec& b = impl_->Body(body);
-  auto rec = std::make_unique<ShapeRec>();
-  rec->id = impl_->nextId++;
-  rec->body = &b;
-  rec->desc = desc;
-  rec->shape = BuildShape(desc);
-  rec->shape->setUserPointer(rec.get());
+  BodyRec* const found = impl_->FindBody(body);
+  if (!found) return 0;
+  BodyRec& b = *found;
+  ShapeRec& rec = impl_->shapes.Add(std::make_unique<ShapeRec>());
+  rec.serial = impl_->nextSerial++;
+  rec.body = &b;
+  rec.desc = desc;
+  rec.shape = BuildShape(desc);
+  rec.shape->setUserPointer(&rec);
   impl_->MarkBodyDirty(b);
-  b.shapes.push_back(rec.get());
-  const ShapeId id = rec->id;
-  impl_->shapes.emplace(id, std::move(rec));
-  return id;
+  b.shapes.push_back(&rec);
+  return rec.id;
 }
 
 void PhysicsWorld::UpdateShape(ShapeId id, const ShapeDesc& desc) {
-  if (!IsShape(id)) return;
-  ShapeRec& s = impl_->Shape(id);
+  ShapeRec* const found = impl_->FindShape(id);
+  if (!found) return;
+  ShapeRec& s = *found;
   if (s.desc.trigger != desc.trigger) impl_->ForgetPairsOf(id);
   impl_->MarkBodyDirty(*s.body);
   s.desc = desc;
@@ -670,8 +670,9 @@ void PhysicsWorld::UpdateShape(ShapeId id, const ShapeDesc& desc) {
 }
 
 void PhysicsWorld::SetShapeEnabled(ShapeId id, bool enabled) {
-  if (!IsShape(id)) return;
-  ShapeRec& s = impl_->Shape(id);
+  ShapeRec* const found = impl_->FindShape(id);
+  if (!found) return;
+  ShapeRec& s = *found;
   if (s.enabled == enabled) return;
   if (!enabled) impl_->ForgetPairsOf(id);
   s.enabled = enabled;
@@ -679,25 +680,26 @@ void PhysicsWorld::SetShapeEnabled(ShapeId id, bool enabled) {
 }
 
 void PhysicsWorld::RemoveShape(ShapeId id) {
-  if (!IsShape(id)) return;
-  ShapeRec& s = impl_->Shape(id);
+  ShapeRec* const found = impl_->FindShape(id);
+  if (!found) return;
+  ShapeRec& s = *found;
   impl_->ForgetPairsOf(id);
   BodyRec& b = *s.body;
   impl_->MarkBodyDirty(b);
   b.shapes.erase(std::remove(b.shapes.begin(), b.shapes.end(), &s), b.shapes.end());
-  impl_->shapes.erase(id);
+  impl_->shapes.Remove(s);
 }
 
-bool PhysicsWorld::IsShape(ShapeId id) const { return impl_->shapes.count(id) != 0; }
+bool PhysicsWorld::IsShape(ShapeId id) const { return impl_->FindShape(id) != nullptr; }
 
 BodyId PhysicsWorld::ShapeBody(ShapeId id) const {
-  auto it = impl_->shapes.find(id);
-  return it == impl_->shapes.end() ? 0 : it->second->body->id;
+  const ShapeRec* s = impl_->FindShape(id);
+  return s ? s->body->id : 0;
 }
 
 const ShapeDesc& PhysicsWorld::GetShapeDesc(ShapeId id) const {
-  auto it = impl_->shapes.find(id);
-  return it == impl_->shapes.end() ? kNoShapeDesc : it->second->desc;
+  const ShapeRec* s = impl_->FindShape(id);
+  return s ? s->desc : kNoShapeDesc;
 }
 
 }  // namespace hw::phys

@@ -48,15 +48,18 @@ void PhysicsWorld::Impl::GatherContacts(int substep) {
           (s0->desc.trigger || s1->desc.trigger) ? PairKind::Trigger : PairKind::Collision;
       if (!((layerMasks[std::clamp(s0->desc.layer, 0, 31)] >> std::clamp(s1->desc.layer, 0, 31)) & 1u))
         continue;  // a child on a layer its partner's layer ignores
-      const bool flip = s0->id > s1->id;
+      const bool flip = s0->serial > s1->serial;
       const ShapeRec* lo = flip ? s1 : s0;
       const ShapeRec* hi = flip ? s0 : s1;
       PairObservation o;
-      o.key = {lo->id, hi->id};
+      o.key = {lo->serial, hi->serial};
       o.kind = shapeKind;
+      o.shapeLo = lo->id;
+      o.shapeHi = hi->id;
       o.bodyLo = lo->body->id;
       o.bodyHi = hi->body->id;
       o.substep = substep;
+      o.seq = static_cast<std::uint32_t>(observed.size());
       o.point.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
       // Bullet's normal points from body 1 towards body 0.
       o.point.normal = FromBt(flip ? -cp.m_normalWorldOnB : cp.m_normalWorldOnB);
@@ -70,17 +73,15 @@ void PhysicsWorld::Impl::GatherContacts(int substep) {
 void PhysicsWorld::Impl::FinishContacts() {
   events.clear();
   eventPoints.clear();
-  std::stable_sort(observed.begin(), observed.end(),
-                   [](const PairObservation& a, const PairObservation& b) {
-                     return a.key < b.key || (a.key == b.key && a.substep < b.substep);
-                   });
+  // Gathered substep after substep, so gathering order within a pair is substep order; sorting
+  // on it in place keeps the step free of allocations.
+  std::sort(observed.begin(), observed.end(), [](const PairObservation& a, const PairObservation& b) {
+    return a.key < b.key || (a.key == b.key && a.seq < b.seq);
+  });
 
-  struct Current {
-    TrackedPair pair;
-    Vector3 relativeVelocity;
-    std::size_t firstObs = 0, obsCount = 0;  // observations of the latest substep
-  };
-  std::vector<Current> now;
+  using Current = CurrentPair;
+  std::vector<Current>& now = current;
+  now.clear();
   std::size_t prevIndex = 0;
   for (std::size_t i = 0; i < observed.size();) {
     std::size_t end = i;
@@ -95,7 +96,7 @@ void PhysicsWorld::Impl::FinishContacts() {
       const PairObservation& first = observed[i];
       const PairObservation& last = observed[end - 1];
       Current c;
-      c.pair = {first.key, last.kind, first.bodyLo, first.bodyHi};
+      c.pair = {first.key, last.kind, first.shapeLo, first.shapeHi, first.bodyLo, first.bodyHi};
       c.relativeVelocity = first.relativeVelocity;
       c.firstObs = end;
       while (c.firstObs > i && observed[c.firstObs - 1].substep == last.substep) --c.firstObs;
@@ -109,8 +110,8 @@ void PhysicsWorld::Impl::FinishContacts() {
     PairEvent e;
     e.kind = p.kind;
     e.phase = phase;
-    e.shapeA = p.key.lo;
-    e.shapeB = p.key.hi;
+    e.shapeA = p.shapeLo;
+    e.shapeB = p.shapeHi;
     e.bodyA = p.bodyLo;
     e.bodyB = p.bodyHi;
     e.firstPoint = static_cast<std::uint32_t>(eventPoints.size());
@@ -124,8 +125,8 @@ void PhysicsWorld::Impl::FinishContacts() {
     events.push_back(e);
   };
 
-  std::vector<TrackedPair> next;
-  next.reserve(now.size());
+  std::vector<TrackedPair>& next = touchingNext;
+  next.clear();
   std::size_t a = 0, b = 0;
   while (a < touching.size() || b < now.size()) {
     if (b == now.size() || (a < touching.size() && touching[a].key < now[b].pair.key)) {
@@ -145,19 +146,19 @@ void PhysicsWorld::Impl::FinishContacts() {
       ++b;
     }
   }
-  touching = std::move(next);
+  touching.swap(next);
   observed.clear();
 }
 
 void PhysicsWorld::Impl::ForgetPairsOf(ShapeId shape) {
   touching.erase(std::remove_if(touching.begin(), touching.end(),
                                 [shape](const TrackedPair& p) {
-                                  return p.key.lo == shape || p.key.hi == shape;
+                                  return p.shapeLo == shape || p.shapeHi == shape;
                                 }),
                  touching.end());
   observed.erase(std::remove_if(observed.begin(), observed.end(),
                                 [shape](const PairObservation& o) {
-                                  return o.key.lo == shape || o.key.hi == shape;
+                                  return o.shapeLo == shape || o.shapeHi == shape;
                                 }),
                  observed.end());
 }

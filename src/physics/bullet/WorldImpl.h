@@ -4,9 +4,11 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
+#include <algorithm>
 #include <array>
-#include <map>
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "physics/bullet/PhysicsWorld.h"
@@ -23,8 +25,66 @@ inline Pose FromBt(const btTransform& t) { return {FromBt(t.getOrigin()), FromBt
 struct BodyRec;
 struct JointRec;
 
+// Records behind dense handles. An id's low bits are its slot + 1, its high bits the slot's
+// generation, so an id whose record is gone finds nothing even once the slot is reused.
+// Everything ordered (rebuilds, pairs, query ties) goes by `serial`, the order of creation.
+template <class Rec>
+class Slots {
+ public:
+  static constexpr int kSlotBits = kHandleSlotBits;
+  static constexpr std::uint32_t kSlotMask = (1u << kSlotBits) - 1;
+
+  Rec* Find(std::uint32_t id) const {
+    const std::uint32_t low = id & kSlotMask;
+    if (low == 0 || low > recs_.size()) return nullptr;
+    Rec* r = recs_[low - 1].get();
+    return r && r->id == id ? r : nullptr;
+  }
+  Rec& Add(std::unique_ptr<Rec> rec) {
+    std::uint32_t slot;
+    if (!free_.empty()) {
+      slot = free_.back();
+      free_.pop_back();
+    } else {
+      if (recs_.size() >= kSlotMask) throw std::length_error("physics: too many records");
+      slot = static_cast<std::uint32_t>(recs_.size());
+      recs_.emplace_back();
+      generations_.push_back(0);
+    }
+    const std::uint32_t generation = (generations_[slot] + 1) & (~0u >> kSlotBits);
+    generations_[slot] = generation;
+    rec->id = (generation << kSlotBits) | (slot + 1);
+    recs_[slot] = std::move(rec);
+    return *recs_[slot];
+  }
+  void Remove(const Rec& rec) {
+    const std::uint32_t slot = (rec.id & kSlotMask) - 1;
+    recs_[slot].reset();
+    free_.push_back(slot);
+  }
+  template <class Fn>
+  void ForEach(Fn&& fn) const {
+    for (const auto& r : recs_)
+      if (r) fn(*r);
+  }
+
+ private:
+  std::vector<std::unique_ptr<Rec>> recs_;
+  std::vector<std::uint32_t> generations_;
+  std::vector<std::uint32_t> free_;
+};
+
+// Takes a record out of a list kept by serial.
+template <class Rec>
+void EraseBySerial(std::vector<Rec*>& order, const Rec& rec) {
+  auto it = std::lower_bound(order.begin(), order.end(), rec.serial,
+                             [](const Rec* r, std::uint32_t serial) { return r->serial < serial; });
+  if (it != order.end() && *it == &rec) order.erase(it);
+}
+
 struct ShapeRec {
   ShapeId id = 0;
+  std::uint32_t serial = 0;
   BodyRec* body = nullptr;
   ShapeDesc desc;
   bool enabled = true;
@@ -51,6 +111,7 @@ struct Proxy {
 
 struct BodyRec {
   BodyId id = 0;
+  std::uint32_t serial = 0;
   BodyDesc desc;
   std::vector<ShapeRec*> shapes;  // in the order they were added
   std::unique_ptr<btRigidBody> rb;
@@ -58,6 +119,7 @@ struct BodyRec {
   btEmptyShape emptyShape;
   Proxy solid, trig;
   btTransform principal = btTransform::getIdentity();  // mass frame inside the object frame
+  btTransform principalInverse = btTransform::getIdentity();
   btVector3 inertia{1.0f, 1.0f, 1.0f};                  // unscaled, from the shapes
   bool shapesDirty = true;
   bool inWorld = false;
@@ -81,12 +143,13 @@ struct BodyRec {
   } pending;
   bool hasPending = false;
 
-  btTransform ObjectPose() const { return rb->getWorldTransform() * principal.inverse(); }
+  btTransform ObjectPose() const { return rb->getWorldTransform() * principalInverse; }
   bool Moves() const { return desc.type != BodyType::Static; }
 };
 
 struct JointRec {
   JointId id = 0;
+  std::uint32_t serial = 0;
   JointDesc desc;
   BodyRec* a = nullptr;
   BodyRec* b = nullptr;  // null: the world
@@ -96,8 +159,9 @@ struct JointRec {
   btTransform frameInObjA, frameInObjB;  // B's is in world space when b is null
 };
 
+// The two shapes' serials, lower first.
 struct PairKey {
-  ShapeId lo = 0, hi = 0;
+  std::uint32_t lo = 0, hi = 0;
   friend bool operator<(const PairKey& x, const PairKey& y) {
     return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi;
   }
@@ -107,6 +171,7 @@ struct PairKey {
 struct TrackedPair {
   PairKey key;
   PairKind kind = PairKind::Collision;
+  ShapeId shapeLo = 0, shapeHi = 0;
   BodyId bodyLo = 0, bodyHi = 0;
 };
 
@@ -114,8 +179,10 @@ struct TrackedPair {
 struct PairObservation {
   PairKey key;
   PairKind kind = PairKind::Collision;
+  ShapeId shapeLo = 0, shapeHi = 0;
   BodyId bodyLo = 0, bodyHi = 0;
   int substep = 0;
+  std::uint32_t seq = 0;      // order of gathering within the step
   ContactPoint point;         // normal from hi towards lo
   Vector3 relativeVelocity;   // hi minus lo, before the substep
 };
@@ -134,13 +201,15 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
-  std::map<BodyId, std::unique_ptr<BodyRec>> bodies;
-  std::map<ShapeId, std::unique_ptr<ShapeRec>> shapes;
-  std::map<JointId, std::unique_ptr<JointRec>> joints;
-  std::uint32_t nextId = 1;
+  Slots<BodyRec> bodies;
+  Slots<ShapeRec> shapes;
+  Slots<JointRec> joints;
+  std::vector<BodyRec*> bodyOrder;    // every body, by serial
+  std::vector<JointRec*> jointOrder;  // every joint, by serial
+  std::uint32_t nextSerial = 1;
   bool anyBodyDirty = false;
   bool anyJointDirty = false;
-  std::vector<BodyRec*> moving;  // kinematic and dynamic bodies, by id
+  std::vector<BodyRec*> moving;  // kinematic and dynamic bodies, by serial
   bool movingDirty = true;
 
   std::uint64_t stepCount = 0;
@@ -149,7 +218,14 @@ struct PhysicsWorld::Impl {
   float accumulator = 0.0f;
 
   std::vector<TrackedPair> touching;         // sorted by key, as of the last step
+  std::vector<TrackedPair> touchingNext;     // the next step's, built beside it
   std::vector<PairObservation> observed;     // gathered during a step
+  struct CurrentPair {
+    TrackedPair pair;
+    Vector3 relativeVelocity;
+    std::size_t firstObs = 0, obsCount = 0;  // observations of the latest substep
+  };
+  std::vector<CurrentPair> current;          // FinishContacts' scratch
   std::vector<PairEvent> events;
   std::vector<ContactPoint> eventPoints;
 
@@ -161,8 +237,9 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   // bodies and shapes (WorldBodies.cpp)
-  BodyRec& Body(BodyId id) const;
-  ShapeRec& Shape(ShapeId id) const;
+  BodyRec* FindBody(BodyId id) const { return bodies.Find(id); }
+  ShapeRec* FindShape(ShapeId id) const { return shapes.Find(id); }
+  JointRec* FindJoint(JointId id) const { return joints.Find(id); }
   void RebuildBody(BodyRec& b);
   void AddToWorld(BodyRec& b);
   void RemoveFromWorld(BodyRec& b);

@@ -104,8 +104,8 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
     }
     j.anchorsDirty = false;
   }
-  const btTransform fa = a.principal.inverse() * j.frameInObjA;
-  const btTransform fb = j.b ? j.b->principal.inverse() * j.frameInObjB : j.frameInObjB;
+  const btTransform fa = a.principalInverse * j.frameInObjA;
+  const btTransform fb = j.b ? j.b->principalInverse * j.frameInObjB : j.frameInObjB;
   btRigidBody& rbB = j.b ? *j.b->rb : btTypedConstraint::getFixedBody();
   j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a.rb, rbB, fa, fb, RO_XYZ);
   Configure(*j.constraint, j.desc, settings.jointErp);
@@ -137,35 +137,34 @@ bool PhysicsWorld::Impl::Linked(const BodyRec* x, const BodyRec* y) const {
 }
 
 JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
-  if (!IsBody(desc.body)) return 0;
-  auto rec = std::make_unique<JointRec>();
-  JointRec& j = *rec;
-  j.id = impl_->nextId++;
+  BodyRec* const a = impl_->FindBody(desc.body);
+  if (!a) return 0;
+  JointRec& j = impl_->joints.Add(std::make_unique<JointRec>());
+  j.serial = impl_->nextSerial++;
+  impl_->jointOrder.push_back(&j);
   j.desc = desc;
-  j.a = &impl_->Body(desc.body);
-  j.b = (desc.connected != desc.body && IsBody(desc.connected)) ? &impl_->Body(desc.connected)
-                                                                 : nullptr;
+  j.a = a;
+  j.b = desc.connected != desc.body ? impl_->FindBody(desc.connected) : nullptr;
   if (!j.b) j.desc.connected = 0;
   j.a->joints.push_back(&j);
   if (j.b) j.b->joints.push_back(&j);
   impl_->anyJointDirty = true;
-  const JointId id = j.id;
-  impl_->joints.emplace(id, std::move(rec));
-  return id;
+  return j.id;
 }
 
 void PhysicsWorld::UpdateJoint(JointId id, const JointDesc& desc) {
-  auto it = impl_->joints.find(id);
-  if (it == impl_->joints.end() || !IsBody(desc.body)) return;
-  JointRec& j = *it->second;
+  JointRec* const found = impl_->FindJoint(id);
+  BodyRec* const a = impl_->FindBody(desc.body);
+  if (!found || !a) return;
+  JointRec& j = *found;
   JointDesc d = desc;
-  BodyRec* b = (d.connected != d.body && IsBody(d.connected)) ? &impl_->Body(d.connected) : nullptr;
+  BodyRec* b = d.connected != d.body ? impl_->FindBody(d.connected) : nullptr;
   if (!b) d.connected = 0;
   const bool reanchor = !SameAnchoring(j.desc, d);
   impl_->ReleaseJoint(j);
   impl_->DetachJoint(j);
   j.desc = d;
-  j.a = &impl_->Body(d.body);
+  j.a = a;
   j.b = b;
   j.a->joints.push_back(&j);
   if (j.b) j.b->joints.push_back(&j);
@@ -175,22 +174,23 @@ void PhysicsWorld::UpdateJoint(JointId id, const JointDesc& desc) {
 }
 
 void PhysicsWorld::DestroyJoint(JointId id) {
-  auto it = impl_->joints.find(id);
-  if (it == impl_->joints.end()) return;
-  JointRec& j = *it->second;
+  JointRec* const found = impl_->FindJoint(id);
+  if (!found) return;
+  JointRec& j = *found;
   impl_->ReleaseJoint(j);
   for (BodyRec* b : {j.a, j.b})
     if (b && b->desc.type == BodyType::Dynamic) b->rb->activate(true);
   impl_->DetachJoint(j);
-  impl_->joints.erase(it);
+  EraseBySerial(impl_->jointOrder, j);
+  impl_->joints.Remove(j);
 }
 
-bool PhysicsWorld::IsJoint(JointId id) const { return impl_->joints.count(id) != 0; }
+bool PhysicsWorld::IsJoint(JointId id) const { return impl_->FindJoint(id) != nullptr; }
 
 float PhysicsWorld::JointError(JointId id) const {
-  auto it = impl_->joints.find(id);
-  if (it == impl_->joints.end() || !it->second->constraint) return 0.0f;
-  const JointRec& j = *it->second;
+  const JointRec* const found = impl_->FindJoint(id);
+  if (!found || !found->constraint) return 0.0f;
+  const JointRec& j = *found;
   const btGeneric6DofSpring2Constraint& c = *j.constraint;
   const btVector3 pa = (c.getRigidBodyA().getWorldTransform() * c.getFrameOffsetA()).getOrigin();
   const btVector3 pb = (c.getRigidBodyB().getWorldTransform() * c.getFrameOffsetB()).getOrigin();

@@ -27,9 +27,17 @@ const ShapeRec* HitShape(const btCollisionObject* o, const btCollisionWorld::Loc
   return p ? p->Child(info ? info->m_triangleIndex : -1) : nullptr;
 }
 
-bool SortHits(const QueryHit& a, const QueryHit& b) {
-  return a.distance != b.distance ? a.distance < b.distance : a.shape < b.shape;
-}
+// Nearest first; ties in the order the shapes were made.
+struct NearerFirst {
+  const PhysicsWorld::Impl& w;
+  std::uint32_t Serial(ShapeId id) const {
+    const ShapeRec* s = w.FindShape(id);
+    return s ? s->serial : 0;
+  }
+  bool operator()(const QueryHit& a, const QueryHit& b) const {
+    return a.distance != b.distance ? a.distance < b.distance : Serial(a.shape) < Serial(b.shape);
+  }
+};
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
   RayCollector(const QueryFilter& f, bool t, btVector3 from, btVector3 to, float len,
@@ -82,7 +90,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     const ShapeRec* s = HitShape(r.m_hitCollisionObject, r.m_localShapeInfo);
     if (!ShapeAccepted(s, filter, triggers)) return m_closestHitFraction;
     if (std::binary_search(skip.begin(), skip.end(), s, [](const ShapeRec* a, const ShapeRec* b) {
-          return a->id < b->id;
+          return a->serial < b->serial;
         }))
       return m_closestHitFraction;  // overlapping at the start: reported apart, or not at all
     btVector3 n = normalInWorldSpace
@@ -177,7 +185,7 @@ void PhysicsWorld::Impl::OverlapShapes(const btCollisionShape& shape, const btTr
   probe.setWorldTransform(at);
   OverlapCollector cb(&probe, filter, HitTriggers(filter), out);
   world->contactTest(&probe, cb);
-  std::sort(out.begin(), out.end(), [](const ShapeRec* a, const ShapeRec* b) { return a->id < b->id; });
+  std::sort(out.begin(), out.end(), [](const ShapeRec* a, const ShapeRec* b) { return a->serial < b->serial; });
 }
 
 bool PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const btTransform& from,
@@ -201,7 +209,7 @@ bool PhysicsWorld::Impl::Sweep(const btConvexShape& shape, const btTransform& fr
     SweepCollector cb(filter, HitTriggers(filter), length, overlapping, all ? &swept : nullptr);
     ConvexSweep(shape, from, to, cb);  // no allowed penetration: exact fractions
     if (all) {
-      std::sort(swept.begin(), swept.end(), SortHits);
+      std::sort(swept.begin(), swept.end(), NearerFirst{*this});
       all->insert(all->end(), swept.begin(), swept.end());
       found = !all->empty();
     } else if (cb.hasHit()) {
@@ -258,7 +266,7 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
   const btVector3 to = from + dir * length;
   RayCollector cb(filter, w.HitTriggers(filter), from, to, length, &hits);
   w.world->rayTest(from, to, cb);
-  std::sort(hits.begin(), hits.end(), SortHits);
+  std::sort(hits.begin(), hits.end(), NearerFirst{w});
   if (w.drawCasts && w.lineSink) w.DrawLine(from, to, btVector3(1, 1, 0.2f));
 }
 

@@ -12,6 +12,11 @@ using BodyId = std::uint32_t;   // 0 is "no body" (and, for a joint's partner, t
 using ShapeId = std::uint32_t;  // 0 is "no shape"
 using JointId = std::uint32_t;  // 0 is "no joint"
 
+// Ids are dense handles: the low bits of a live id are its slot + 1 (slots are reused, the high
+// bits tell the generations apart), so callers may keep their own tables by slot.
+constexpr int kHandleSlotBits = 20;
+inline std::uint32_t HandleSlot(std::uint32_t id) { return (id & ((1u << kHandleSlotBits) - 1)) - 1; }
+
 struct Pose {
   Vector3 position;
   Quaternion rotation;
