@@ -85,8 +85,8 @@ TEST_F(ShopSceneTest, EveryReferenceOfTheShopManagerIsFilledAndThePreviewsDrawWi
     }
   // The stage's ropes draw with the materials the shop re-textures, not copies of them.
   ASSERT_TRUE(shop.ropeMaterial && shop.tiedRopeMaterial);
-  GameObject* rope = Find("ShopStage/Boy/Rig/Hips/Spine/Rope");
-  GameObject* tied = Find("ShopStage/Boy/Rig/Hips/Spine/TiedRope");
+  GameObject* rope = Find("ShopStage/PreviewBoy/Rig/Hips/Spine/Rope");
+  GameObject* tied = Find("ShopStage/PreviewBoy/Rig/Hips/Spine/TiedRope");
   ASSERT_TRUE(rope && tied);
   EXPECT_EQ(rope->GetComponent<LineRenderer>()->sharedMaterial(), shop.ropeMaterial);
   EXPECT_EQ(tied->GetComponent<MeshRenderer>()->sharedMaterial(), shop.tiedRopeMaterial);
@@ -105,13 +105,13 @@ TEST_F(ShopSceneTest, FromTheMenuAPlayerBuysAndWearsSkinTwoPreviewsARopeAndGoesB
   EXPECT_TRUE(PanelOpen("Canvas/Shop"));
   EXPECT_FALSE(PanelOpen("Canvas/MainMenu")) << "the menu leaves the stage's window";
   EXPECT_TRUE(Active("ShopStage"));
-  EXPECT_TRUE(Active("ShopStage/Boy/Skins/Red"));
+  EXPECT_TRUE(Active("ShopStage/PreviewBoy/Skins/Red"));
 
   Press(kSheet + "SkinPanel/Pages/Page1/S2");
   EXPECT_TRUE(Active("Canvas/Shop/Body/SkinPopUp"));
   EXPECT_EQ(Shop().SkinPopUpPanelScript->btnText->text, "500");
-  EXPECT_TRUE(Active("ShopStage/Boy/Skins/Blue")) << "the stage shows the looked-at skin";
-  EXPECT_FALSE(Active("ShopStage/Boy/Skins/Red"));
+  EXPECT_TRUE(Active("ShopStage/PreviewBoy/Skins/Blue")) << "the stage shows the looked-at skin";
+  EXPECT_FALSE(Active("ShopStage/PreviewBoy/Skins/Red"));
   Press("Canvas/Shop/Body/SkinPopUp/Card/Cash");
   EXPECT_FALSE(Active("Canvas/Shop/Body/SkinPopUp"));
   EXPECT_EQ(PlayerPrefs::GetInt(Keys::SkinKey(2)), 1);
