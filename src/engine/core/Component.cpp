@@ -3,9 +3,21 @@
 #include <cstdio>
 
 #include "engine/core/Debug.h"
+#include "engine/core/WorldImpl.h"
 #include "engine/data/TypeRegistry.h"
 
 Component::~Component() = default;
+
+namespace {
+void DropHook(Component* c, int hook) {
+  WA::frameHooks(c) &= static_cast<uint8_t>(~(1u << hook));
+  WA::impl().hooksDirty = true;
+}
+}  // namespace
+
+void Component::FixedUpdate() { DropHook(this, kFixedUpdateHook); }
+void Component::Update() { DropHook(this, kUpdateHook); }
+void Component::LateUpdate() { DropHook(this, kLateUpdateHook); }
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 const std::string& Component::name() const { return gameObject_->name; }

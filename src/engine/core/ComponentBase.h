@@ -44,13 +44,14 @@ class Component : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-  // Hooks.
+  // Hooks. The world calls the per-frame ones only on components that override them: these
+  // base versions take their component off that hook's list (an override must not call them).
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}
@@ -99,8 +100,11 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledHookCalled_ = false;  // OnEnable delivered and not yet balanced by OnDisable
-  bool registered_ = false;         // in the world's update list
+  bool registered_ = false;         // in the world's component list
   size_t slot_ = 0;                 // index in that list
+  uint8_t frameHooks_ = 0xff;       // per-frame hooks not yet found to be the base's
+  size_t hookSlot_[3] = {};         // index in each per-frame hook's list
+  uint64_t serial_ = 0;             // registration order, for the start queue
 };
 
 template <class T>

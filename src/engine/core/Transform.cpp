@@ -4,12 +4,69 @@
 
 #include "engine/core/Component.h"
 
+namespace {
+uint64_t g_lastVersion = 0;
+}
+
+Transform::Transform() : version_(++g_lastVersion) {}
+
+void Transform::Changed() {
+  Invalidate();
+  MarkHierarchyChanged();
+}
+
+void Transform::Invalidate() {
+  // Nothing below a fully stale transform can be fresh: its world values were derived from ours.
+  if (stale_ == kAllStale) return;
+  stale_ = kAllStale;
+  for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::MarkHierarchyChanged() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  t->version_ = ++g_lastVersion;
+}
+
+uint64_t Transform::hierarchyVersion() const {
+  const Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t->version_;
+}
+
+const Matrix4x4& Transform::WorldMatrix() const {
+  if (stale_ & kMatrix) {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    worldMatrix_ = parent_ ? parent_->WorldMatrix() * local : local;
+    stale_ &= ~kMatrix;
+  }
+  return worldMatrix_;
+}
+
+const Matrix4x4& Transform::InverseWorldMatrix() const {
+  if (stale_ & kInverse) {
+    inverseWorldMatrix_ = WorldMatrix().inverse();
+    stale_ &= ~kInverse;
+  }
+  return inverseWorldMatrix_;
+}
+
+// Roots keep their values too: a child's kept rotation must imply its parent's is kept, or a
+// change of a fully stale parent would not reach it.
 Vector3 Transform::position() const {
-  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+  if (stale_ & kPosition) {
+    worldPosition_ = parent_ ? parent_->WorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+    stale_ &= ~kPosition;
+  }
+  return worldPosition_;
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (stale_ & kRotation) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    stale_ &= ~kRotation;
+  }
+  return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -19,11 +76,11 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-  localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -34,20 +91,15 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 void Transform::SetUp(const Vector3& up) { SetRotation(Quaternion::FromToRotation(Vector3::up, up)); }
 void Transform::SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f, Vector3::up)); }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
-Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::TransformPoint(const Vector3& p) const { return WorldMatrix().MultiplyPoint3x4(p); }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  return worldToLocalMatrix().MultiplyPoint3x4(p);
+  return InverseWorldMatrix().MultiplyPoint3x4(p);
 }
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
   return Quaternion::Inverse(rotation()) * d;
 }
-Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
-Vector3 Transform::InverseTransformVector(const Vector3& v) const { return worldToLocalMatrix().MultiplyVector(v); }
+Vector3 Transform::TransformVector(const Vector3& v) const { return WorldMatrix().MultiplyVector(v); }
+Vector3 Transform::InverseTransformVector(const Vector3& v) const { return InverseWorldMatrix().MultiplyVector(v); }
 
 void Transform::Translate(const Vector3& delta, Space space) {
   if (space == Space::World) {
@@ -60,7 +112,7 @@ void Transform::Translate(const Vector3& delta, Space space) {
 void Transform::Rotate(const Vector3& eulers, Space space) {
   Quaternion q = Quaternion::Euler(eulers);
   if (space == Space::Self) {
-    localRotation_ = localRotation_ * q;
+    SetLocalRotation(localRotation_ * q);
   } else {
     SetRotation(q * rotation());
   }
@@ -100,15 +152,20 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     wr = rotation();
     ws = lossyScale();
   }
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    MarkHierarchyChanged();  // the old hierarchy lost a branch
+  }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Invalidate();
+  MarkHierarchyChanged();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one;
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-    localScale_ = Vector3(div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z));
+    SetLocalScale(Vector3(div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)));
   }
   // A live object moved under a detached tree (or the reverse) keeps its own state; only
   // activation follows the new parent.
@@ -132,6 +189,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(s, this);
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  MarkHierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) : 0); }

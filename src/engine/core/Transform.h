@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale in a parent/child hierarchy. World values are derived from the
-// local ones on demand; hierarchies in this game are shallow.
+// local ones on demand and kept until this transform or one above it changes.
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -11,14 +13,31 @@ enum class Space { World, Self };
 
 class Transform final : public Component {
  public:
+  Transform();
   Vector3 localPosition() const { return localPosition_; }
   Quaternion localRotation() const { return localRotation_; }
   Vector3 localScale() const { return localScale_; }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
-  void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+  // Writing the value a transform already has changes nothing (no invalidation).
+  void SetLocalPosition(const Vector3& p) {
+    if (!SameBits(localPosition_, p)) {
+      localPosition_ = p;
+      Changed();
+    }
+  }
+  void SetLocalRotation(const Quaternion& q) {
+    if (!SameBits(localRotation_, q)) {
+      localRotation_ = q;
+      Changed();
+    }
+  }
+  void SetLocalScale(const Vector3& s) {
+    if (!SameBits(localScale_, s)) {
+      localScale_ = s;
+      Changed();
+    }
+  }
+  void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
   Vector3 position() const;
   Quaternion rotation() const;
@@ -35,8 +54,8 @@ class Transform final : public Component {
   void SetUp(const Vector3& up);
   void SetForward(const Vector3& forward);
 
-  Matrix4x4 localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Matrix4x4 localToWorldMatrix() const { return WorldMatrix(); }
+  Matrix4x4 worldToLocalMatrix() const { return InverseWorldMatrix(); }
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -65,6 +84,13 @@ class Transform final : public Component {
   Transform* Find(std::string_view path) const;
   void DetachChildren();
 
+  // Changes whenever a transform of this hierarchy moves, or its shape, activation or
+  // components change: the same value means the same layout (read from any member; the value
+  // is the root's).
+  uint64_t hierarchyVersion() const;
+  // For state beside the transforms that a layout reads (a rectangle's anchors or size).
+  void MarkHierarchyChanged();
+
  private:
   friend class GameObject;
   friend class World;
@@ -74,4 +100,22 @@ class Transform final : public Component {
   Vector3 localScale_ = Vector3::one;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+
+  template <class T>
+  static bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
+  void Changed();
+  // Marks this transform's world values and those of everything below it stale.
+  void Invalidate();
+  const Matrix4x4& WorldMatrix() const;
+  const Matrix4x4& InverseWorldMatrix() const;
+
+  enum : uint8_t { kMatrix = 1, kInverse = 2, kPosition = 4, kRotation = 8, kAllStale = 15 };
+  mutable uint8_t stale_ = kAllStale;
+  mutable Matrix4x4 worldMatrix_;
+  mutable Matrix4x4 inverseWorldMatrix_;
+  mutable Vector3 worldPosition_{};
+  mutable Quaternion worldRotation_ = Quaternion::identity;
+  uint64_t version_ = 0;  // kept on roots
 };

@@ -46,9 +46,17 @@ void Teardown(World::Impl& w, GameObject* go);
 }
 
 
+// Start waits for a component that is awake, enabled and on an active object: it becomes so
+// only on waking up or on being enabled, so those queue it.
+static void CallAwake(Component* c) {
+  WA::awoken(c) = true;
+  WA::impl().QueueStart(c);
+  c->Awake();
+}
 static void CallEnable(Component* c) {
   if (WA::enabledHook(c)) return;
   WA::enabledHook(c) = true;
+  WA::impl().QueueStart(c);
   c->OnEnable();
 }
 static void CallDisable(Component* c) {
@@ -61,20 +69,23 @@ void World::OnComponentAttached(Component* c) {
   GameObject* go = c->gameObject();
   if (go->isDetached() || dynamic_cast<Transform*>(c)) return;
   auto& w = Get().impl_;
+  go->transform()->MarkHierarchyChanged();
   w->Register(c);
   if (go->activeInHierarchy()) {
-    WA::awoken(c) = true;
-    c->Awake();
+    CallAwake(c);
     if (c->enabled() && !c->destroyRequested() && go->activeInHierarchy()) CallEnable(c);
   }
 }
 
-void World::RefreshActive(GameObject* go) {
+namespace {
+// `marked`: the hierarchy's version already moved for this change (a parent's refresh).
+void Refresh(GameObject* go, bool marked) {
   if (go->isDetached()) return;
   Transform* p = go->transform()->parent();
   bool want = go->activeSelf() && (!p || p->gameObject()->activeInHierarchy());
   if (want == go->activeInHierarchy()) return;
   WA::activeInHierarchy(go) = want;
+  if (!marked) go->transform()->MarkHierarchyChanged();
   // Components may add components while they wake up: walk by index.
   auto& comps = WA::comps(go);
   for (size_t i = 0; i < comps.size(); ++i) {
@@ -82,20 +93,20 @@ void World::RefreshActive(GameObject* go) {
     if (!WA::registered(c)) continue;
     if (want) {
       if (!go->activeInHierarchy()) break;  // deactivated by an earlier hook
-      if (!WA::awoken(c)) {
-        WA::awoken(c) = true;
-        c->Awake();
-      }
+      if (!WA::awoken(c)) CallAwake(c);
       if (c->enabled() && go->activeInHierarchy()) CallEnable(c);
     } else {
       CallDisable(c);
-      StopRoutines(c);
+      World::StopRoutines(c);
     }
   }
   // Children follow; copy because hooks may reparent.
   std::vector<Transform*> kids = go->transform()->children();
-  for (Transform* t : kids) RefreshActive(t->gameObject());
+  for (Transform* t : kids) Refresh(t->gameObject(), true);
 }
+}  // namespace
+
+void World::RefreshActive(GameObject* go) { Refresh(go, false); }
 
 void World::SetComponentEnabled(Component* c, bool value) {
   if (WA::enabledFlag(c) == value) return;
@@ -104,8 +115,7 @@ void World::SetComponentEnabled(Component* c, bool value) {
   if (!go || go->isDetached() || !WA::registered(c) || !go->activeInHierarchy()) return;
   if (value) {
     if (!WA::awoken(c)) {
-      WA::awoken(c) = true;
-      c->Awake();
+      CallAwake(c);
     }
     CallEnable(c);
   } else {
@@ -186,9 +196,64 @@ void World::Impl::Register(Component* c) {
   WA::registered(c) = true;
   WA::slot(c) = components.size();
   components.push_back(c);
+  for (int h = 0; h < kFrameHookCount; ++h)
+    if (WA::frameHooks(c) & (1u << h)) {
+      WA::hookSlot(c, h) = hookLists[h].size();
+      hookLists[h].push_back(c);
+    }
+  WA::serial(c) = ++lastSerial;
+}
+
+namespace {
+auto FindStart(std::vector<World::Impl::StartEntry>& queue, uint64_t serial) {
+  return std::lower_bound(queue.begin(), queue.end(), serial,
+                          [](const World::Impl::StartEntry& e, uint64_t s) { return e.serial < s; });
+}
+}  // namespace
+
+void World::Impl::QueueStart(Component* c) {
+  if (!WA::registered(c) || WA::started(c)) return;
+  auto it = FindStart(startQueue, WA::serial(c));
+  if (it != startQueue.end() && it->serial == WA::serial(c)) return;
+  const size_t at = static_cast<size_t>(it - startQueue.begin());
+  startQueue.insert(it, {WA::serial(c), c});
+  // Entries before the one being started are behind the walk: this pass will not see them.
+  if (inStartPass && at <= startWalk) ++startWalk;
+}
+
+void World::Impl::Unregister(Component* c) {
+  components[WA::slot(c)] = nullptr;
+  componentsDirty = true;
+  // A slot is only current while the entry is still listed (compaction drops the entries of
+  // hooks found to be the base's).
+  auto drop = [c](std::vector<Component*>& list, size_t slot) {
+    if (slot < list.size() && list[slot] == c) list[slot] = nullptr;
+  };
+  for (int h = 0; h < kFrameHookCount; ++h) drop(hookLists[h], WA::hookSlot(c, h));
+  hooksDirty = true;
+  if (auto it = FindStart(startQueue, WA::serial(c)); it != startQueue.end() && it->serial == WA::serial(c)) {
+    it->c = nullptr;
+    startQueueDirty = true;
+  }
+  WA::registered(c) = false;
+}
+
+void World::Impl::CompactStartQueue() {
+  if (!startQueueDirty || inStartPass) return;
+  std::erase_if(startQueue, [](const StartEntry& e) { return !e.c || WA::started(e.c); });
+  startQueueDirty = false;
 }
 
 void World::Impl::Compact() {
+  if (hooksDirty) {
+    for (int h = 0; h < kFrameHookCount; ++h) {
+      auto& list = hookLists[h];
+      std::erase_if(list, [h](Component* c) { return !c || !(WA::frameHooks(c) & (1u << h)); });
+      for (size_t i = 0; i < list.size(); ++i) WA::hookSlot(list[i], h) = i;
+    }
+    hooksDirty = false;
+  }
+  CompactStartQueue();
   if (componentsDirty) {
     std::erase(components, nullptr);
     for (size_t i = 0; i < components.size(); ++i) WA::slot(components[i]) = i;
@@ -255,11 +320,7 @@ void KillComponent(World::Impl& w, Component* c) {
   World::StopRoutines(c);
   World::CancelInvokes(c, nullptr);
   c->lifeToken()->alive = false;
-  if (WA::registered(c)) {
-    w.components[WA::slot(c)] = nullptr;
-    w.componentsDirty = true;
-    WA::registered(c) = false;
-  }
+  if (WA::registered(c)) w.Unregister(c);
 }
 
 // OnDisable for everything active, then OnDestroy for everything that woke up.
@@ -291,6 +352,7 @@ void Free(World::Impl& w, GameObject* go) {
 
 void Teardown(World::Impl& w, GameObject* go) {
   RunDestroyHooks(go);
+  if (Transform* p = go->transform()->parent()) p->MarkHierarchyChanged();  // it loses a branch
   Free(w, go);
 }
 
@@ -304,6 +366,7 @@ void TeardownComponent(World::Impl& w, Component* c) {
     }
   }
   KillComponent(w, c);
+  go->transform()->MarkHierarchyChanged();
   auto& comps = WA::comps(go);
   auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
   if (it != comps.end()) {
@@ -434,6 +497,11 @@ void World::Reset() {
   w.objectsDirty = false;
   w.components.clear();
   w.componentsDirty = false;
+  for (auto& list : w.hookLists) list.clear();
+  w.hooksDirty = false;
+  w.startQueue.clear();
+  w.startQueueDirty = false;
+  w.inStartPass = false;
   w.destroyQueue.clear();
   w.delayed.clear();
   w.fixedAccumulator = 0;

@@ -28,16 +28,36 @@ struct PendingDestroy {
   double at;
 };
 
+// The per-frame hooks with a list of their own.
+enum FrameHook : int { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kFrameHookCount };
+
 struct World::Impl {
-  // Both lists keep creation order; a destroyed entry becomes null and the lists are
+  // All lists keep creation order; a destroyed entry becomes null and the lists are
   // compacted at the end of the frame, never while a phase walks them.
   std::vector<std::unique_ptr<GameObject>> objects;
   std::vector<Component*> components;  // live, non-transform
+  // Subsets of `components`: those whose hook may be overridden, and those that woke up or
+  // were enabled and have not started yet (by registration serial).
+  std::vector<Component*> hookLists[kFrameHookCount];
+  struct StartEntry {
+    uint64_t serial;
+    Component* c;
+  };
+  std::vector<StartEntry> startQueue;
+  uint64_t lastSerial = 0;
+  size_t startWalk = 0;  // the start queue's entry being started, while inStartPass
+  bool inStartPass = false;
+  bool hooksDirty = false;
+  bool startQueueDirty = false;
   bool componentsDirty = false;
   bool objectsDirty = false;
   bool inRoutinePass = false;  // the routine list must not shrink while it is walked
   void Register(Component* c);
+  void Unregister(Component* c);
   void Compact();
+  void CompactStartQueue();
+  // Queues a registered, unstarted component for Start (once).
+  void QueueStart(Component* c);
   std::vector<std::unique_ptr<hw_routines::RoutineState>> routines;
   uint64_t nextRoutineId = 0;
   std::vector<InvokeEntry> invokes;
@@ -57,6 +77,9 @@ struct WorldAccess {
   static bool& enabledHook(Component* c) { return c->enabledHookCalled_; }
   static bool& registered(Component* c) { return c->registered_; }
   static size_t& slot(Component* c) { return c->slot_; }
+  static uint8_t& frameHooks(Component* c) { return c->frameHooks_; }
+  static size_t& hookSlot(Component* c, int hook) { return c->hookSlot_[hook]; }
+  static uint64_t& serial(Component* c) { return c->serial_; }
   static size_t& slot(GameObject* g) { return g->slot_; }
   static bool& enabledFlag(Component* c) { return c->enabled_; }
   static GameObject*& owner(Component* c) { return c->gameObject_; }

@@ -159,14 +159,35 @@ bool World::HasInvoke(const Component* owner, const std::string* name) {
 
 void World::RunStarts() {
   auto& w = *Get().impl_;
-  for (size_t i = 0; i < w.components.size(); ++i) {
-    Component* c = w.components[i];
+  if (w.inStartPass) return;  // a Start that runs a frame: the outer pass carries on
+  // Components queued during the pass join it where their serial puts them, as a walk over
+  // every component in creation order would meet them.
+  w.inStartPass = true;
+  for (w.startWalk = 0; w.startWalk < w.startQueue.size(); ++w.startWalk) {
+    Component* c = w.startQueue[w.startWalk].c;
     if (!c || WA::started(c) || !WA::awoken(c) || !c->enabled() || !c->gameObject()->activeInHierarchy())
       continue;
     WA::started(c) = true;
+    w.startQueueDirty = true;
     c->Start();
   }
+  w.inStartPass = false;
+  w.CompactStartQueue();
 }
+
+namespace {
+// Components added while the list is walked are appended and seen in the same walk.
+template <class F>
+void RunHook(World::Impl& w, FrameHook hook, F&& call) {
+  const auto& list = w.hookLists[hook];
+  const uint8_t bit = static_cast<uint8_t>(1u << hook);
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c && (WA::frameHooks(c) & bit) && WA::started(c) && c->enabled() && c->gameObject()->activeInHierarchy())
+      call(c);
+  }
+}
+}  // namespace
 
 void World::RunFixedSteps() {
   auto& w = *Get().impl_;
@@ -184,31 +205,16 @@ void World::RunFixedSteps() {
     Time::inFixedTimeStep = true;
     Time::deltaTime = dt;
     Time::fixedTime += dt;
-    for (size_t i = 0; i < w.components.size(); ++i) {
-      Component* c = w.components[i];
-      if (c && WA::started(c) && c->enabled() && c->gameObject()->activeInHierarchy()) c->FixedUpdate();
-    }
+    RunHook(w, kFixedUpdateHook, [](Component* c) { c->FixedUpdate(); });
     for (auto& s : Get().systems_) s->OnFixedStep(dt);
     Time::inFixedTimeStep = false;
   }
   Time::deltaTime = frameDelta;
 }
 
-void World::RunUpdate() {
-  auto& w = *Get().impl_;
-  for (size_t i = 0; i < w.components.size(); ++i) {
-    Component* c = w.components[i];
-    if (c && WA::started(c) && c->enabled() && c->gameObject()->activeInHierarchy()) c->Update();
-  }
-}
+void World::RunUpdate() { RunHook(*Get().impl_, kUpdateHook, [](Component* c) { c->Update(); }); }
 
-void World::RunLateUpdate() {
-  auto& w = *Get().impl_;
-  for (size_t i = 0; i < w.components.size(); ++i) {
-    Component* c = w.components[i];
-    if (c && WA::started(c) && c->enabled() && c->gameObject()->activeInHierarchy()) c->LateUpdate();
-  }
-}
+void World::RunLateUpdate() { RunHook(*Get().impl_, kLateUpdateHook, [](Component* c) { c->LateUpdate(); }); }
 
 void World::Frame(double unscaledDeltaTime) {
   double dt = std::min<double>(unscaledDeltaTime, Time::maximumDeltaTime);

@@ -1,0 +1,162 @@
+// Per-frame hooks run on the components that have them, in creation order, whatever joins,
+// leaves or sleeps in between.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/EngineFixture.h"
+
+namespace {
+std::vector<std::string> g_log;
+
+class Named : public Component {
+ public:
+  std::string label;
+  void Log(const char* hook) { g_log.push_back(label + "." + hook); }
+};
+class UpdateOnly : public Named {
+ public:
+  void Update() override { Log("Update"); }
+};
+class LateOnly : public Named {
+ public:
+  void LateUpdate() override { Log("LateUpdate"); }
+};
+class AllHooks : public Named {
+ public:
+  void Start() override { Log("Start"); }
+  void FixedUpdate() override { Log("FixedUpdate"); }
+  void Update() override { Log("Update"); }
+  void LateUpdate() override { Log("LateUpdate"); }
+};
+class NoHooks : public Named {};
+// Inherits its Update from the class above.
+class InheritsUpdate : public UpdateOnly {};
+
+// Runs something once, from its first Update.
+class Actor : public Named {
+ public:
+  std::function<void()> act;
+  void Update() override {
+    Log("Update");
+    if (act) std::exchange(act, nullptr)();
+  }
+};
+
+// Runs something from its Start.
+class Starter : public Named {
+ public:
+  std::function<void()> act;
+  void Start() override {
+    Log("Start");
+    if (act) act();
+  }
+};
+
+class FrameHooksTest : public EngineTest {
+ public:
+  template <class T>
+  T* Make(const std::string& label, GameObject* on = nullptr) {
+    GameObject* go = on ? on : GameObject::Create(label);
+    T* c = go->AddComponent<T>();
+    c->label = label;
+    return c;
+  }
+
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    g_log.clear();
+  }
+  // One frame with exactly one fixed step.
+  std::vector<std::string> Frame() {
+    g_log.clear();
+    World::Frame(Time::fixedDeltaTime);
+    return g_log;
+  }
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(FrameHooksTest, EachHookRunsOnItsComponentsInCreationOrder) {
+  Make<UpdateOnly>("a");
+  Make<LateOnly>("b");
+  GameObject* shared = GameObject::Create("c");
+  Make<AllHooks>("c", shared);
+  Make<NoHooks>("d", shared);
+  Make<InheritsUpdate>("e");
+  const Log first = {"c.Start", "c.FixedUpdate", "a.Update", "c.Update", "e.Update", "b.LateUpdate", "c.LateUpdate"};
+  EXPECT_EQ(Frame(), first);
+  const Log steady = {"c.FixedUpdate", "a.Update", "c.Update", "e.Update", "b.LateUpdate", "c.LateUpdate"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), steady) << "frame " << i + 2;
+}
+
+TEST_F(FrameHooksTest, SleepersKeepTheirPlaceAndLateStartersStartFirst) {
+  Make<UpdateOnly>("a");
+  UpdateOnly* b = Make<UpdateOnly>("b");
+  AllHooks* late = Make<AllHooks>("late");
+  late->SetEnabled(false);
+  Make<UpdateOnly>("c");
+  EXPECT_EQ(Frame(), (Log{"a.Update", "b.Update", "c.Update"}));
+  b->gameObject()->SetActive(false);
+  EXPECT_EQ(Frame(), (Log{"a.Update", "c.Update"}));
+  b->gameObject()->SetActive(true);
+  late->SetEnabled(true);
+  EXPECT_EQ(Frame(), (Log{"late.Start", "late.FixedUpdate", "a.Update", "b.Update", "late.Update", "c.Update",
+                          "late.LateUpdate"}));
+}
+
+TEST_F(FrameHooksTest, ObjectsSwitchedOnByAStartStartInCreationOrder) {
+  // One created before the starter waits for the next start pass (after the fixed step); one
+  // created after it starts in the same pass.
+  AllHooks* early = Make<AllHooks>("early");
+  early->gameObject()->SetActive(false);
+  Starter* starter = Make<Starter>("starter");
+  AllHooks* late = Make<AllHooks>("late");
+  late->gameObject()->SetActive(false);
+  starter->act = [early, late] {
+    late->gameObject()->SetActive(true);
+    early->gameObject()->SetActive(true);
+  };
+  EXPECT_EQ(Frame(), (Log{"starter.Start", "late.Start", "late.FixedUpdate", "early.Start", "early.Update",
+                          "late.Update", "early.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST_F(FrameHooksTest, ComponentsAddedOrDestroyedDuringAPass) {
+  struct Case {
+    const char* name;
+    // What the first component does in its first Update, given the second.
+    std::function<void(FrameHooksTest&, Component* second)> act;
+    Log firstFrame, secondFrame;
+  };
+  const Case cases[] = {
+      {"destroying a later one at once skips it",
+       [](FrameHooksTest&, Component* second) { Object::DestroyImmediate(second); },
+       {"first.Update"},
+       {"first.Update"}},
+      {"destroying a later one at the end of the frame still updates it",
+       [](FrameHooksTest&, Component* second) { Object::Destroy(second); },
+       {"first.Update", "second.Update"},
+       {"first.Update"}},
+      {"a new one starts next frame, after the older ones update",
+       [](FrameHooksTest& t, Component*) { t.Make<AllHooks>("new"); },
+       {"first.Update", "second.Update"},
+       {"new.Start", "new.FixedUpdate", "first.Update", "second.Update", "new.Update", "new.LateUpdate"}},
+      {"a new one on an existing object still comes last",
+       [](FrameHooksTest& t, Component* second) { t.Make<AllHooks>("new", second->gameObject()); },
+       {"first.Update", "second.Update"},
+       {"new.Start", "new.FixedUpdate", "first.Update", "second.Update", "new.Update", "new.LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Reset();
+    Actor* first = Make<Actor>("first");
+    UpdateOnly* second = Make<UpdateOnly>("second");
+    first->act = [this, &c, second] { c.act(*this, second); };
+    EXPECT_EQ(Frame(), c.firstFrame);
+    EXPECT_EQ(Frame(), c.secondFrame);
+  }
+}
+
+}  // namespace
