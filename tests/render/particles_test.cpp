@@ -178,10 +178,10 @@ TEST_F(ParticlesTest, RenderSystemHandsEnabledRenderersToTheBackend) {
   const long long before = RenderSystem::nullBackend().framesDrawn;
   Frames(2);
   EXPECT_EQ(RenderSystem::nullBackend().framesDrawn, before + 2);
-  EXPECT_EQ(RenderSystem::nullBackend().lastRendererCount, 1u);
+  EXPECT_EQ(RenderSystem::CollectFrame().renderers.size(), 1u);
   ps->gameObject()->SetActive(false);
   Frames(1);
-  EXPECT_EQ(RenderSystem::nullBackend().lastRendererCount, 0u);
+  EXPECT_EQ(RenderSystem::CollectFrame().renderers.size(), 0u);
   EXPECT_FALSE(ps->isPlaying());
 }
 

@@ -27,8 +27,9 @@ void AudioSystem::OnFrameStart() {
     b.SetAllPaused(appPaused_ || listenerPaused_);
   }
   if (!appPaused_ && !listenerPaused_) b.Advance(Time::unscaledDeltaTime);
-  const std::vector<AudioSource*> sources = AudioSource::All();
-  for (AudioSource* s : sources) s->SyncVoices();
+  sources_.assign(AudioSource::All().begin(), AudioSource::All().end());
+  for (AudioSource* s : sources_) s->SyncVoices();
+  sources_.clear();
 }
 
 void AudioSystem::OnApplicationPause(bool paused) {

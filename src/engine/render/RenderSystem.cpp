@@ -12,10 +12,7 @@ RenderBackend* g_backend = nullptr;
 const bool registered = (World::RegisterSystemFactory([] { return std::make_unique<RenderSystem>(); }), true);
 }  // namespace
 
-void NullRenderBackend::Draw(const RenderFrame& frame) {
-  ++framesDrawn;
-  lastRendererCount = frame.renderers.size();
-}
+void NullRenderBackend::Draw(const RenderFrame&) { ++framesDrawn; }
 
 NullRenderBackend& RenderSystem::nullBackend() {
   static NullRenderBackend b;
@@ -27,13 +24,22 @@ void RenderSystem::SetBackend(RenderBackend* backend) { g_backend = backend; }
 RenderBackend& RenderSystem::backend() { return g_backend ? *g_backend : nullBackend(); }
 
 void RenderSystem::AdvanceEffects(float deltaTime, float unscaledDeltaTime) {
-  // Copies: a finished system may switch its object off or destroy it.
-  const std::vector<ParticleSystem*> systems = ParticleSystem::All();
+  // Copies: a finished system may switch its object off or destroy it. Kept for their capacity;
+  // taken out while in use in case a hook gets here again.
+  static std::vector<ParticleSystem*> systemsKept;
+  static std::vector<Renderer*> renderersKept;
+  std::vector<ParticleSystem*> systems = std::move(systemsKept);
+  systems.assign(ParticleSystem::All().begin(), ParticleSystem::All().end());
   for (ParticleSystem* ps : systems)
     if (ps->isActiveAndEnabled()) ps->Simulate(ps->main.useUnscaledTime ? unscaledDeltaTime : deltaTime);
-  const std::vector<Renderer*> renderers = Renderer::All();
+  std::vector<Renderer*> renderers = std::move(renderersKept);
+  renderers.assign(Renderer::All().begin(), Renderer::All().end());
   for (Renderer* r : renderers)
     if (auto* trail = dynamic_cast<TrailRenderer*>(r); trail && trail->isActiveAndEnabled()) trail->Tick(Time::time);
+  systems.clear();
+  renderers.clear();
+  systemsKept = std::move(systems);
+  renderersKept = std::move(renderers);
 }
 
 RenderFrame RenderSystem::CollectFrame() {
@@ -49,5 +55,10 @@ RenderFrame RenderSystem::CollectFrame() {
 
 void RenderSystem::OnRender() {
   AdvanceEffects(Time::deltaTime, Time::unscaledDeltaTime);
+  // The null backend draws nothing: it is told of the frame without one being gathered.
+  if (&backend() == &nullBackend()) {
+    ++nullBackend().framesDrawn;
+    return;
+  }
   backend().Draw(CollectFrame());
 }

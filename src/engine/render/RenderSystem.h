@@ -1,7 +1,8 @@
 #pragma once
 // Once per frame, after LateUpdate: advances particle systems (scaled time unless a system asks
 // for unscaled) and trails (Time::time), then hands what is visible to the render backend. The
-// backend is owned by the application (a window's renderer, or the null backend headless).
+// backend is owned by the application (a window's renderer, or the null backend headless, for
+// which no frame is gathered).
 #include <vector>
 
 #include "engine/core/World.h"
@@ -27,7 +28,6 @@ class NullRenderBackend final : public RenderBackend {
  public:
   void Draw(const RenderFrame& frame) override;
   long long framesDrawn = 0;
-  size_t lastRendererCount = 0;
 };
 
 class RenderSystem final : public EngineSystem {

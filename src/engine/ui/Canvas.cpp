@@ -84,19 +84,40 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
   return out;
 }
 
-std::vector<Canvas*> Canvas::DrawOrder() {
-  std::vector<Canvas*> out;
+void Canvas::CollectDrawOrder(std::vector<Canvas*>& out) {
+  out.clear();
   for (Canvas* c : Enabled())
     if (c->isActiveAndEnabled() && !c->destroyRequested() && c->isRootCanvas()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+std::vector<Canvas*> Canvas::DrawOrder() {
+  std::vector<Canvas*> out;
+  CollectDrawOrder(out);
   return out;
 }
 
 void Canvas::ForceUpdateCanvases() {
-  for (Canvas* c : DrawOrder()) {
+  // Runs several times a frame: the list keeps its capacity between runs (taken out while in
+  // use, in case a layout gets here again).
+  static std::vector<Canvas*> kept;
+  std::vector<Canvas*> order = std::move(kept);
+  CollectDrawOrder(order);
+  for (Canvas* c : order) {
+    const float scale = c->scaleFactor();
+    if (c->laidOut_ && c->laidOutVersion_ == c->transform()->hierarchyVersion() && c->laidOutScale_ == scale &&
+        c->laidOutWidth_ == Screen::width && c->laidOutHeight_ == Screen::height)
+      continue;
     c->PlaceOnScreen();
     Walk(c->gameObject(), [](GameObject* go) {
       if (auto* rt = go->GetComponent<RectTransform>()) rt->Sync();
     });
+    // Taken after the layout's own writes, which a second pass would repeat exactly.
+    c->laidOut_ = true;
+    c->laidOutVersion_ = c->transform()->hierarchyVersion();
+    c->laidOutScale_ = scale;
+    c->laidOutWidth_ = Screen::width;
+    c->laidOutHeight_ = Screen::height;
   }
+  kept = std::move(order);
 }

@@ -47,6 +47,16 @@ class Canvas : public Component {
 
   // Enabled root canvases on active objects, lowest sortingOrder first (ties: enable order).
   static std::vector<Canvas*> DrawOrder();
-  // Lays out every active RectTransform under the root canvases.
+  // Lays out every active RectTransform under the root canvases whose hierarchy, screen or
+  // scale changed since their last layout.
   static void ForceUpdateCanvases();
+
+ private:
+  static void CollectDrawOrder(std::vector<Canvas*>& out);
+  // What the last layout saw: the same again gives the same layout.
+  bool laidOut_ = false;
+  uint64_t laidOutVersion_ = 0;
+  int laidOutWidth_ = 0;
+  int laidOutHeight_ = 0;
+  float laidOutScale_ = 0;
 };

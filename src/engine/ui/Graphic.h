@@ -15,6 +15,7 @@ class Graphic : public Component {
   bool raycastTarget = true;  // false: pointer presses go through it
 
   static void Reflect(Reflector<Graphic>& r);
+  ~Graphic() override;
 
   RectTransform* rectTransform() const;
   // The root canvas above (or on) this object; nullptr outside a canvas.
@@ -27,8 +28,11 @@ class Graphic : public Component {
   void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha);
   void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
   bool isFading() const { return fadeDuration_ > 0 && fadeElapsed_ < fadeDuration_; }
-  // Advances a running fade; the UI system calls it every frame.
+  // Advances a running fade.
   void TickFade(float deltaTime, float unscaledDeltaTime);
+  // Advances the running fades of the graphics the root canvases draw (enabled, on active
+  // objects); the UI system calls it every frame.
+  static void TickFades(float deltaTime, float unscaledDeltaTime);
 
   // Whether a pointer at this screen point hits this graphic (its rect, on an overlay canvas).
   virtual bool Raycast(Vector2 screenPoint) const;

@@ -76,21 +76,25 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 void RectTransform::SetAnchorMin(Vector2 v) {
   Sync();
   anchorMin_ = v;
+  transform()->MarkHierarchyChanged();  // the rects below depend on it
   Sync();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
   Sync();
   anchorMax_ = v;
+  transform()->MarkHierarchyChanged();
   Sync();
 }
 void RectTransform::SetPivot(Vector2 v) {
   Sync();
   pivot_ = v;
+  transform()->MarkHierarchyChanged();
   Sync();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
   Sync();
   sizeDelta_ = v;
+  transform()->MarkHierarchyChanged();
   Sync();
 }
 

@@ -137,11 +137,13 @@ void UISystem::PollInput() {
 
 void UISystem::OnPostUpdate() {
   if (releasedThisFrame_) releaseSeen_ = true;
-  const std::vector<Button*> buttons = Button::All();
+  // Walked on a copy in case a refresh changes the list; kept between frames to spare the heap.
+  static std::vector<Button*> buttons;
+  buttons.assign(Button::All().begin(), Button::All().end());
   for (Button* b : buttons)
     if (b->isActiveAndEnabled()) b->RefreshState(false);
-  for (Canvas* c : Canvas::DrawOrder())
-    for (Graphic* g : c->GraphicsInDrawOrder()) g->TickFade(Time::deltaTime, Time::unscaledDeltaTime);
+  buttons.clear();
+  Graphic::TickFades(Time::deltaTime, Time::unscaledDeltaTime);
 }
 
 void UISystem::OnRender() { Canvas::ForceUpdateCanvases(); }
