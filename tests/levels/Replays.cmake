@@ -118,10 +118,28 @@ foreach(row IN LISTS HW_LEVEL_REPLAYS)
 endforeach()
 
 # The prison levels (content/prison), played the same way; their replays sit beside the others.
-set(HW_PRISON_REPLAYS "")
-foreach(n 01 02 03 04 05 06)
-  list(APPEND HW_PRISON_REPLAYS "prison${n} solution won 15" "prison${n} cage-only hanging 10")
-endforeach()
+set(HW_PRISON_REPLAYS
+  "prison01  solution        won       15"
+  "prison01  near-first      lost      15"
+  "prison01  straight        lost      15"
+  "prison01  cage-only       hanging   10"
+  "prison02  solution        won       15"
+  "prison02  boy-first       lost      15"
+  "prison02  cage-only       hanging   10"
+  "prison03  solution        won       15"
+  "prison03  boy-first       lost      15"
+  "prison03  cage-only       hanging   10"
+  "prison04  solution        won       15"
+  "prison04  right-rope      lost      15"
+  "prison04  cage-only       hanging   10"
+  "prison05  solution        won       15"
+  "prison05  right-first     lost      15"
+  "prison05  cage-only       hanging   10"
+  "prison06  solution        won       15"
+  "prison06  no-cage         lost      15"
+  "prison06  near-first      lost      15"
+  "prison06  cage-only       hanging   10"
+)
 foreach(row IN LISTS HW_PRISON_REPLAYS)
   string(REGEX REPLACE " +" ";" row "${row}")
   list(GET row 0 level)
