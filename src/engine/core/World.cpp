@@ -226,14 +226,19 @@ void World::Impl::Unregister(Component* c) {
   componentsDirty = true;
   // A slot is only current while the entry is still listed (compaction drops the entries of
   // hooks found to be the base's).
+  // Emptied entries at the end go at once: an object made and destroyed within one frame leaves
+  // nothing behind. A walk by index sees the shorter list.
   auto drop = [c](std::vector<Component*>& list, size_t slot) {
     if (slot < list.size() && list[slot] == c) list[slot] = nullptr;
+    while (!list.empty() && !list.back()) list.pop_back();
   };
   for (int h = 0; h < kFrameHookCount; ++h) drop(hookLists[h], WA::hookSlot(c, h));
   hooksDirty = true;
   if (auto it = FindStart(startQueue, WA::serial(c)); it != startQueue.end() && it->serial == WA::serial(c)) {
     it->c = nullptr;
     startQueueDirty = true;
+    // Not while it is walked: a component queued next must still land ahead of the walk.
+    while (!inStartPass && !startQueue.empty() && !startQueue.back().c) startQueue.pop_back();
   }
   WA::registered(c) = false;
 }
