@@ -98,13 +98,16 @@ TEST_F(FrameHooksTest, SleepersKeepTheirPlaceAndLateStartersStartFirst) {
   AllHooks* late = Make<AllHooks>("late");
   late->SetEnabled(false);
   Make<UpdateOnly>("c");
+  AllHooks* off = Make<AllHooks>("off");  // woken, then switched off before it could start
+  off->gameObject()->SetActive(false);
   EXPECT_EQ(Frame(), (Log{"a.Update", "b.Update", "c.Update"}));
   b->gameObject()->SetActive(false);
   EXPECT_EQ(Frame(), (Log{"a.Update", "c.Update"}));
   b->gameObject()->SetActive(true);
+  off->gameObject()->SetActive(true);
   late->SetEnabled(true);
-  EXPECT_EQ(Frame(), (Log{"late.Start", "late.FixedUpdate", "a.Update", "b.Update", "late.Update", "c.Update",
-                          "late.LateUpdate"}));
+  EXPECT_EQ(Frame(), (Log{"late.Start", "off.Start", "late.FixedUpdate", "off.FixedUpdate", "a.Update", "b.Update",
+                          "late.Update", "c.Update", "off.Update", "late.LateUpdate", "off.LateUpdate"}));
 }
 
 TEST_F(FrameHooksTest, ObjectsSwitchedOnByAStartStartInCreationOrder) {

@@ -46,8 +46,6 @@ void Teardown(World::Impl& w, GameObject* go);
 }
 
 
-// Start waits for a component that is awake, enabled and on an active object: it becomes so
-// only on waking up or on being enabled, so those queue it.
 static void CallAwake(Component* c) {
   WA::awoken(c) = true;
   WA::impl().QueueStart(c);
@@ -245,7 +243,8 @@ void World::Impl::Unregister(Component* c) {
 
 void World::Impl::CompactStartQueue() {
   if (!startQueueDirty || inStartPass) return;
-  std::erase_if(startQueue, [](const StartEntry& e) { return !e.c || WA::started(e.c); });
+  // The ones not ready come back when they wake up or are enabled.
+  std::erase_if(startQueue, [](const StartEntry& e) { return !e.c || !ReadyToStart(e.c); });
   startQueueDirty = false;
 }
 

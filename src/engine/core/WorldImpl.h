@@ -94,3 +94,8 @@ struct WorldAccess {
   static std::vector<std::unique_ptr<EngineSystem>>& systems() { return World::Get().systems_; }
 };
 using WA = WorldAccess;
+
+// What Start waits for. A component only gets there by waking up or being enabled, which queue it.
+inline bool ReadyToStart(Component* c) {
+  return !WA::started(c) && WA::awoken(c) && c->enabled() && c->gameObject()->activeInHierarchy();
+}

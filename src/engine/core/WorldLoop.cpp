@@ -165,10 +165,10 @@ void World::RunStarts() {
   w.inStartPass = true;
   for (w.startWalk = 0; w.startWalk < w.startQueue.size(); ++w.startWalk) {
     Component* c = w.startQueue[w.startWalk].c;
-    if (!c || WA::started(c) || !WA::awoken(c) || !c->enabled() || !c->gameObject()->activeInHierarchy())
-      continue;
+    if (!c) continue;
+    w.startQueueDirty = true;  // started or not ready: either way it leaves the queue
+    if (!ReadyToStart(c)) continue;
     WA::started(c) = true;
-    w.startQueueDirty = true;
     c->Start();
   }
   w.inStartPass = false;
