@@ -3,6 +3,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/sound/SoundManager.h"
+#include "game/addons/SingleInstance.h"
 
 void CameraController::Reflect(Reflector<CameraController>& r) {
   r.Field("camTransform", &CameraController::camTransform)
@@ -15,10 +16,7 @@ void CameraController::Reflect(Reflector<CameraController>& r) {
 HW_REGISTER_COMPONENT(CameraController)
 
 void CameraController::Awake() {
-  if (!Instance)
-    Instance = this;
-  else if (Instance.get() != this)
-    Destroy(gameObject());
+  AddOns::ClaimInstance(Instance, this);
   if (!camTransform) camTransform = transform();
   if (!ConfettiParticles && transform()->childCount() > 0) {
     ConfettiParticles = transform()->GetChild(0)->GetComponent<ParticleSystem>();

@@ -8,6 +8,7 @@
 #include "platform/services/MemoryRelease.h"
 #include "platform/services/Platform.h"
 #include "platform/services/Profiler.h"
+#include "game/addons/SingleInstance.h"
 
 using VantorelMonetization::AdsManagement::AdSdkType;
 using VantorelMonetization::AdsManagement::AdsManager;
@@ -26,15 +27,7 @@ void MemoryAlert::Reflect(Reflector<MemoryAlert>& r) {
       .Field("_maxEventCount", &MemoryAlert::_maxEventCount);
 }
 
-void MemoryAlert::Awake() {
-  if (Instance && Instance.get() != this) {
-    Destroy(gameObject());
-    return;
-  }
-  Instance = this;
-  transform()->SetParent(nullptr);
-  DontDestroyOnLoad(gameObject());
-}
+void MemoryAlert::Awake() { AddOns::ClaimInstance(Instance, this, AddOns::InstanceLifetime::RunDetached); }
 
 void MemoryAlert::Start() {
   subscription_ = Platform::lowMemory().Add([this] { OnLowMemory(); });

@@ -5,6 +5,7 @@
 #include "game/managers/TutorialManager.h"
 #include "game/monetization/events/EventsTracker.h"
 #include "game/rope/TQCutter.h"
+#include "game/addons/SingleInstance.h"
 
 using AddOns::Prefs;
 using VantorelMonetization::EventsTracking::EventsTracker;
@@ -22,10 +23,7 @@ void GameManager::Reflect(Reflector<GameManager>& r) {
 }
 
 void GameManager::Awake() {
-  if (!Instance)
-    Instance = this;
-  else if (Instance.get() != this)
-    Destroy(gameObject());
+  AddOns::ClaimInstance(Instance, this);
   Application::targetFrameRate = 60;
 }
 

@@ -10,6 +10,7 @@
 #include "game/managers/TutorialManager.h"
 #include "game/monetization/events/EventsTracker.h"
 #include "platform/store/PlayerPrefs.h"
+#include "game/addons/SingleInstance.h"
 
 using AddOns::Prefs;
 using VantorelMonetization::EventsTracking::EventsTracker;
@@ -26,13 +27,7 @@ void LevelManager::Reflect(Reflector<LevelManager>& r) {
       .Field("ropeCutPrefab", &LevelManager::ropeCutPrefab);
 }
 
-void LevelManager::Awake() {
-  if (Instance && Instance.get() != this) {
-    Destroy(gameObject());
-    return;
-  }
-  Instance = this;
-}
+void LevelManager::Awake() { AddOns::ClaimInstance(Instance, this); }
 
 void LevelManager::Start() {
   if (Instance.get() != this) return;  // a duplicate on its way out

@@ -3,6 +3,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
 #include "game/movement/BezierJob.h"
+#include "game/addons/SingleInstance.h"
 
 namespace AddOns {
 
@@ -18,12 +19,7 @@ void MovementHandler::Reflect(Reflector<MovementHandler>& r) {
 }
 
 void MovementHandler::Awake() {
-  if (!Instance) {
-    Instance = this;
-    itemsSwingStopCurve2 = itemsSwingStopCurve;
-  } else if (Instance.get() != this) {
-    Destroy(gameObject());
-  }
+  if (ClaimInstance(Instance, this)) itemsSwingStopCurve2 = itemsSwingStopCurve;
   _itemsNativeList.clear();
   _objectTransforms.clear();
   _onCompleteActions.clear();

@@ -8,6 +8,7 @@
 #include "game/monetization/ads/AdsManager.h"
 #include "platform/sim/analytics/AnalyticsServices.h"
 #include "platform/store/PlayerPrefs.h"
+#include "game/addons/SingleInstance.h"
 
 using VantorelMonetization::AdsManagement::AdsManager;
 
@@ -36,14 +37,7 @@ void ApplyValue(const char* storedKey, const char* remoteKey, const char* fallba
 
 void ABTester::Reflect(Reflector<ABTester>&) {}
 
-void ABTester::Awake() {
-  if (Singleton && Singleton.get() != this) {
-    Destroy(gameObject());
-    return;
-  }
-  Singleton = this;
-  DontDestroyOnLoad(gameObject());
-}
+void ABTester::Awake() { AddOns::ClaimInstance(Singleton, this, AddOns::InstanceLifetime::Run); }
 
 void ABTester::Start() {
   StartCoroutine(CheckIfInitialize());

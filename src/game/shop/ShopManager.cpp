@@ -25,6 +25,7 @@
 #include "game/shop/SwipeController.h"
 #include "game/shop/UpdateCharacterSkins.h"
 #include "platform/store/PlayerPrefs.h"
+#include "game/addons/SingleInstance.h"
 
 using AddOns::Prefs;
 using VantorelMonetization::AdsManagement::AdsManager;
@@ -72,16 +73,9 @@ void ShopManager::Reflect(Reflector<ShopManager>& r) {
 }
 HW_REGISTER_COMPONENT(ShopManager)
 
-void ShopManager::Awake() {
-  if (!Instance)
-    Instance = this;
-  else if (Instance.get() != this)
-    Destroy(gameObject());
-}
+void ShopManager::Awake() { AddOns::ClaimInstance(Instance, this); }
 
-void ShopManager::OnDestroy() {
-  if (Instance.get() == this) Instance = nullptr;
-}
+void ShopManager::OnDestroy() { AddOns::ReleaseInstance(Instance, this); }
 
 void ShopManager::Start() { Invoke(&ShopManager::LoadShop, kLoadDelay); }
 

@@ -6,6 +6,7 @@
 #include "game/addons/Debugger.h"
 #include "game/addons/Prefs.h"
 #include "game/ui/UIManager.h"
+#include "game/addons/SingleInstance.h"
 
 using AddOns::Debugger;
 using AddOns::Prefs;
@@ -32,13 +33,7 @@ void SoundManager::Reflect(Reflector<SoundManager>& r) {
 HW_REGISTER_COMPONENT(SoundManager)
 
 void SoundManager::Awake() {
-  if (!Instance) {
-    transform()->SetParent(nullptr);
-    DontDestroyOnLoad(gameObject());
-    Instance = this;
-  } else if (IsDuplicate()) {
-    Destroy(gameObject());
-  }
+  AddOns::ClaimInstance(Instance, this, AddOns::InstanceLifetime::RunDetached);
   if (musicAudioSource) musicAudioSource->loop = true;
 }
 

@@ -8,6 +8,7 @@
 #include "game/addons/Prefs.h"
 #include "game/monetization/ads/AdsManager.h"
 #include "game/tutorial/Tutorial.h"
+#include "game/addons/SingleInstance.h"
 
 using AddOns::Prefs;
 using VantorelMonetization::AdsManagement::AdsManager;
@@ -25,9 +26,7 @@ HW_REGISTER_COMPONENT(TutorialManager)
 
 void TutorialManager::Awake() { Instance = this; }
 
-void TutorialManager::OnDestroy() {
-  if (Instance.get() == this) Instance = nullptr;
-}
+void TutorialManager::OnDestroy() { AddOns::ReleaseInstance(Instance, this); }
 
 void TutorialManager::Start() {
   const int level = Prefs::UserLev();

@@ -19,6 +19,7 @@
 #include "game/ui/PulseButton.h"
 #include "game/ui/panels/PanelManager.h"
 #include "platform/store/PlayerPrefs.h"
+#include "game/addons/SingleInstance.h"
 
 using AddOns::Prefs;
 using VantorelMonetization::AdsManagement::AdsManager;
@@ -169,7 +170,7 @@ void UIManager::Unsubscribe() {
 void UIManager::OnDisable() { Unsubscribe(); }
 void UIManager::OnDestroy() {
   Unsubscribe();
-  if (Instance.get() == this) Instance = nullptr;
+  AddOns::ReleaseInstance(Instance, this);
 }
 
 // ---- splash and menu ----

@@ -15,6 +15,7 @@
 #include "platform/sim/ads/AdsAuditLog.h"
 #include "platform/store/PlayerPrefs.h"
 #include "game/monetization/ads/FirebaseManager.h"
+#include "game/addons/SingleInstance.h"
 
 namespace VantorelMonetization::AdsManagement {
 
@@ -58,13 +59,7 @@ HW_REGISTER_COMPONENT(AdsManager)
 void AdsManager::Awake() {
   isFirstImpressionDone = PlayerPrefs::GetInt(AddOns::PrefsKeys::isFirstImpressionDone, 0) == 1;
   if (auto* splash = FindObjectOfType<SplashScreenManager>(true)) splash->gameObject()->SetActive(true);
-  if (Instance && Instance.get() != this) {
-    Destroy(gameObject());
-    return;
-  }
-  Instance = this;
-  transform()->SetParent(nullptr);
-  DontDestroyOnLoad(gameObject());
+  if (!AddOns::ClaimInstance(Instance, this, AddOns::InstanceLifetime::RunDetached)) return;
   VL_Extensions::SetAdsSettings(adsSettings);
   AdNetworkBase::SetCallLocationLookup([](AdType type) {
     return Instance ? Instance->GetLastCallLocation(type) : AdCallLocation::None;

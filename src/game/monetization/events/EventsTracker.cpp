@@ -13,6 +13,7 @@
 #include "platform/services/Platform.h"
 #include "platform/sim/analytics/AnalyticsServices.h"
 #include "platform/store/PlayerPrefs.h"
+#include "game/addons/SingleInstance.h"
 
 namespace VantorelMonetization::EventsTracking {
 
@@ -35,11 +36,9 @@ std::string TodayAtMidnight() {
 }  // namespace
 
 void EventsTracker::Awake() {
-  if (Instance && Instance.get() != this) {
-    Destroy(gameObject());
-    return;
-  }
-  Instance = this;
+  // One tracker per run: the session count grows once per creation, so it must outlive the
+  // scene reloads of every attempt.
+  if (!AddOns::ClaimInstance(Instance, this, AddOns::InstanceLifetime::RunWithRoot)) return;
   _sessionPlayTime = 0;
   _sessionCount = PlayerPrefs::GetInt(Keys::SessionCount, 0) + 1;
   _totalPlayTime = PlayerPrefs::GetInt(Keys::TotalPlayTime, 0);
@@ -47,9 +46,6 @@ void EventsTracker::Awake() {
   _adCountsPerType.assign(EnumCount<AdType>(), 0);
   _purchasableOfferShownCounts.assign(EnumCount<PurchasableGameItemType>(), 0);
   _countersLoaded = true;
-  // One tracker per run: the session count grows once per creation, so it must outlive the
-  // scene reloads of every attempt.
-  DontDestroyOnLoad(transform()->root()->gameObject());
 }
 
 void EventsTracker::Start() {
