@@ -4,7 +4,6 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/data/Reflect.h"
-#include "physics/Rigidbody.h"
 
 namespace {
 
@@ -102,33 +101,12 @@ std::array<Transform*, EnemyRig::kBones> EnemyRig::Bones() const {
   return {body.get(), head.get(), armL.get(), armR.get(), legL.get(), legR.get()};
 }
 
-void EnemyRig::Awake() {
-  const auto bones = Bones();
-  for (int i = 0; i < kBones; ++i) {
-    rest_[i] = bones[i] ? bones[i]->localRotation() : Quaternion::identity;
-    current_[i] = rest_[i];
-  }
-  bodyRest_ = body ? body->localPosition() : Vector3::zero;
-  captured_ = true;
-}
+void EnemyRig::Awake() { blend_.Capture(Bones()); }
 
 void EnemyRig::Update() {
-  if (!captured_ || !animator || !animator->isActiveAndEnabled()) return;
+  if (!blend_.captured() || !animator || !animator->isActiveAndEnabled()) return;
   const AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo();
   const Pose pose = Evaluate(state.motion, state.normalizedTime * state.length, state.normalizedTime, fourLegged);
   const std::array<Vector3, kBones> target = {pose.body, pose.head, pose.armL, pose.armR, pose.legL, pose.legR};
-  const float follow = 1.0f - std::exp(-blendSpeed * Time::deltaTime);
-  const auto bones = Bones();
-  for (int i = 0; i < kBones; ++i) {
-    Transform* bone = bones[i];
-    if (!bone) continue;
-    if (auto* rb = bone->GetComponent<Rigidbody>(); rb && !rb->isKinematic()) continue;
-    current_[i] = Quaternion::Slerp(current_[i], rest_[i] * Quaternion::Euler(target[i]), follow);
-    bone->SetLocalRotation(current_[i]);
-  }
-  bodyOffset_ = Vector3::Lerp(bodyOffset_, pose.bodyOffset, follow);
-  if (body) {
-    auto* rb = body->GetComponent<Rigidbody>();
-    if (!rb || rb->isKinematic()) body->SetLocalPosition(bodyRest_ + bodyOffset_);
-  }
+  blend_.Apply(Bones(), target, pose.bodyOffset, blendSpeed);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "game/player/PoseBlender.h"
 
 template <class T>
 class Reflector;
@@ -35,9 +36,5 @@ class EnemyRig : public Component {
   static constexpr int kBones = 6;
   std::array<Transform*, kBones> Bones() const;
 
-  std::array<Quaternion, kBones> rest_{};
-  std::array<Quaternion, kBones> current_{};
-  Vector3 bodyRest_;
-  Vector3 bodyOffset_;
-  bool captured_ = false;
+  PoseBlender blend_;
 };

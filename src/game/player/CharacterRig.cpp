@@ -103,13 +103,7 @@ std::array<Transform*, CharacterRig::kBones> CharacterRig::Bones() const {
 }
 
 void CharacterRig::Awake() {
-  const auto bones = Bones();
-  for (int i = 0; i < kBones; ++i) {
-    rest_[i] = bones[i] ? bones[i]->localRotation() : Quaternion::identity;
-    current_[i] = rest_[i];
-  }
-  hipsRest_ = hips ? hips->localPosition() : Vector3::zero;
-  captured_ = true;
+  blend_.Capture(Bones());
   SyncLimbColliders();
 }
 
@@ -125,24 +119,11 @@ void CharacterRig::SyncLimbColliders() {
 
 void CharacterRig::Update() {
   SyncLimbColliders();
-  if (!captured_ || !animator || !animator->isActiveAndEnabled()) return;
+  if (!blend_.captured() || !animator || !animator->isActiveAndEnabled()) return;
   const AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo();
   const int idleIndex = animator->HasParameter("IdleIndex") ? static_cast<int>(animator->GetFloat("IdleIndex")) : 0;
   const Pose pose = Evaluate(state.motion, state.normalizedTime * state.length, state.normalizedTime, idleIndex);
   const std::array<Vector3, kBones> target = {pose.hips, pose.spine, pose.head, pose.armL,
                                               pose.armR, pose.legL, pose.legR};
-  const float follow = 1.0f - std::exp(-blendSpeed * Time::deltaTime);
-  const auto bones = Bones();
-  for (int i = 0; i < kBones; ++i) {
-    Transform* bone = bones[i];
-    if (!bone) continue;
-    if (auto* body = bone->GetComponent<Rigidbody>(); body && !body->isKinematic()) continue;
-    current_[i] = Quaternion::Slerp(current_[i], rest_[i] * Quaternion::Euler(target[i]), follow);
-    bone->SetLocalRotation(current_[i]);
-  }
-  hipsOffset_ = Vector3::Lerp(hipsOffset_, pose.hipsOffset, follow);
-  if (hips) {
-    auto* body = hips->GetComponent<Rigidbody>();
-    if (!body || body->isKinematic()) hips->SetLocalPosition(hipsRest_ + hipsOffset_);
-  }
+  blend_.Apply(Bones(), target, pose.hipsOffset, blendSpeed);
 }

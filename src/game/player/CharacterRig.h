@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "game/player/PoseBlender.h"
 
 template <class T>
 class Reflector;
@@ -39,9 +40,5 @@ class CharacterRig : public Component {
   std::array<Transform*, kBones> Bones() const;
   void SyncLimbColliders();
 
-  std::array<Quaternion, kBones> rest_{};
-  std::array<Quaternion, kBones> current_{};
-  Vector3 hipsRest_;
-  Vector3 hipsOffset_;
-  bool captured_ = false;
+  PoseBlender blend_;
 };
