@@ -320,7 +320,39 @@ void PlayVideo(std::function<void(bool)> outcome) {
   else
     outcome(false);
 }
+// What owning an entry stores, however it was paid for.
+template <class Item>
+void StoreOwned(Item& item, const std::string& key) {
+  item.unlocked = true;
+  ShowLock(item.lockedGraphic, false);
+  PlayerPrefs::SetInt(key, 1);
+  PlayerPrefs::Save();
+}
+// Pays for a locked entry in coins; short of coins, the pop-up says so and nothing is bought.
+template <class Item>
+bool PayByCash(Item& item, const std::string& key, PurchasableGameItemType type, Text* info) {
+  if (item.unlocked) return false;
+  if (Prefs::UserCash() < item.price) {
+    if (info) {
+      info->text = "NOT ENOUGH COINS";
+      info->gameObject()->SetActive(true);
+    }
+    return false;
+  }
+  Track(type, key, item.price, GameItemPurchaseSources::Cash);
+  Prefs::SetUserCash(Prefs::UserCash() - item.price);
+  StoreOwned(item, key);
+  return true;
+}
 }  // namespace
+
+// The outcome lands on this manager only while it is still there.
+void ShopManager::PlayVideoFor(int index, void (ShopManager::*outcome)(int, bool)) {
+  Ref<ShopManager> self = this;
+  PlayVideo([self, index, outcome](bool earned) {
+    if (ShopManager* shop = self.get()) (shop->*outcome)(index, earned);
+  });
+}
 
 void ShopManager::HideSkinPopUp() {
   if (SkinPopUpPanel) SkinPopUpPanel->SetActive(false);
@@ -331,86 +363,48 @@ void ShopManager::HideRopePopUp() {
 
 void ShopManager::PurchaseSkinByCash() {
   if (!ValidSkin(currenetSkinIndex)) return;
-  ShopItem& item = shopSkins[currenetSkinIndex];
-  if (item.unlocked) return;
-  if (Prefs::UserCash() < item.price) {
-    if (::SkinPopUpPanel* popUp = SkinPopUpPanelScript; popUp && popUp->InfoText) {
-      popUp->InfoText->text = "NOT ENOUGH COINS";
-      popUp->InfoText->gameObject()->SetActive(true);
-    }
+  ::SkinPopUpPanel* popUp = SkinPopUpPanelScript;
+  if (!PayByCash(shopSkins[currenetSkinIndex], Keys::SkinKey(currenetSkinIndex),
+                 PurchasableGameItemType::SkinPurchase, popUp ? popUp->InfoText.get() : nullptr))
     return;
-  }
-  const std::string name = Keys::SkinKey(currenetSkinIndex);
-  Track(PurchasableGameItemType::SkinPurchase, name, item.price, GameItemPurchaseSources::Cash);
-  Prefs::SetUserCash(Prefs::UserCash() - item.price);
-  ShowLock(item.lockedGraphic, false);
-  PlayerPrefs::SetInt(name, 1);
-  PlayerPrefs::Save();
-  item.unlocked = true;
   ChooseSkin(currenetSkinIndex);
   HideSkinPopUp();
 }
 
 void ShopManager::PurchaseRopeByCash() {
   if (!ValidRope(currentRopeIndex)) return;
-  RopeItem& item = shopRopes[currentRopeIndex];
-  if (item.unlocked) return;
-  if (Prefs::UserCash() < item.price) {
-    if (RopePopUpPanel* popUp = ropePopUpPanelScript; popUp && popUp->InfoText) {
-      popUp->InfoText->text = "NOT ENOUGH COINS";
-      popUp->InfoText->gameObject()->SetActive(true);
-    }
+  RopePopUpPanel* popUp = ropePopUpPanelScript;
+  if (!PayByCash(shopRopes[currentRopeIndex], Keys::RopeKey(currentRopeIndex),
+                 PurchasableGameItemType::RopePurchase, popUp ? popUp->InfoText.get() : nullptr))
     return;
-  }
-  const std::string name = Keys::RopeKey(currentRopeIndex);
-  Track(PurchasableGameItemType::RopePurchase, name, item.price, GameItemPurchaseSources::Cash);
-  Prefs::SetUserCash(Prefs::UserCash() - item.price);
-  ShowLock(item.lockedGraphic, false);
-  PlayerPrefs::SetInt(name, 1);
-  PlayerPrefs::Save();
-  item.unlocked = true;
   ChooseRope(currentRopeIndex);
   HideRopePopUp();
 }
 
 void ShopManager::MarkSkinOwned(int index, bool selectNow) {
-  ShopItem& item = shopSkins[index];
   const std::string name = Keys::SkinKey(index);
   Track(PurchasableGameItemType::SkinPurchase, name, 0, GameItemPurchaseSources::RewardedAd);
-  item.unlocked = true;
-  ShowLock(item.lockedGraphic, false);
-  PlayerPrefs::SetInt(name, 1);
-  PlayerPrefs::Save();
+  StoreOwned(shopSkins[index], name);
   if (selectNow) ChooseSkin(index);
 }
 
 void ShopManager::MarkRopeOwned(int index, bool selectNow) {
-  RopeItem& item = shopRopes[index];
   const std::string name = Keys::RopeKey(index);
   Track(PurchasableGameItemType::RopePurchase, name, 0, GameItemPurchaseSources::RewardedAd);
-  item.unlocked = true;
-  ShowLock(item.lockedGraphic, false);
-  PlayerPrefs::SetInt(name, 1);
-  PlayerPrefs::Save();
+  StoreOwned(shopRopes[index], name);
   if (selectNow) ChooseRope(index);
 }
 
 void ShopManager::PurchaseSkinByVideo() {
   const int index = currenetSkinIndex;
   if (!ValidSkin(index) || shopSkins[index].unlocked) return;
-  Ref<ShopManager> self = this;
-  PlayVideo([self, index](bool earned) {
-    if (self) self->SkinVideoOutcome(index, earned);
-  });
+  PlayVideoFor(index, &ShopManager::SkinVideoOutcome);
 }
 
 void ShopManager::PurchaseRopeByVideo() {
   const int index = currentRopeIndex;
   if (!ValidRope(index) || shopRopes[index].unlocked) return;
-  Ref<ShopManager> self = this;
-  PlayVideo([self, index](bool earned) {
-    if (self) self->RopeVideoOutcome(index, earned);
-  });
+  PlayVideoFor(index, &ShopManager::RopeVideoOutcome);
 }
 
 void ShopManager::SkinVideoOutcome(int index, bool earned) {
@@ -442,10 +436,7 @@ void ShopManager::PurchaseSkinByUnlockRandomVideo() {
   if (candidates.empty()) return;
   const int index = candidates[Random::Range(0, static_cast<int>(candidates.size()))];
   currenetSkinIndex = index;
-  Ref<ShopManager> self = this;
-  PlayVideo([self, index](bool earned) {
-    if (self) self->RandomSkinOutcome(index, earned);
-  });
+  PlayVideoFor(index, &ShopManager::RandomSkinOutcome);
 }
 
 void ShopManager::PurchaseRopeByRandomVideo() {
@@ -453,10 +444,7 @@ void ShopManager::PurchaseRopeByRandomVideo() {
   if (candidates.empty()) return;
   const int index = candidates[Random::Range(0, static_cast<int>(candidates.size()))];
   currentRopeIndex = index;
-  Ref<ShopManager> self = this;
-  PlayVideo([self, index](bool earned) {
-    if (self) self->RandomRopeOutcome(index, earned);
-  });
+  PlayVideoFor(index, &ShopManager::RandomRopeOutcome);
 }
 
 void ShopManager::PopButton(Image* button) {

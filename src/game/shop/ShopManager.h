@@ -111,6 +111,7 @@ class ShopManager : public Component {
   void ShowSkinPreview(int index);  // only this skin's visual is shown
   void ShowRopePreview(int index);
   void PopButton(Image* button);
+  void PlayVideoFor(int index, void (ShopManager::*outcome)(int, bool));
   void HideSkinPopUp();
   void HideRopePopUp();
   bool ValidSkin(int i) const { return i >= 0 && i < static_cast<int>(shopSkins.size()); }
