@@ -140,6 +140,15 @@ void EventsTracker::SetAdjustLevelTokenDatas(std::vector<AdsManagement::AdjustLe
 std::int32_t EventsTracker::Level() const { return PlayerPrefs::GetInt(_userLevPref, 0); }
 std::int32_t EventsTracker::Cash() const { return PlayerPrefs::GetInt(_userCashPref, 0); }
 
+EventParameters EventsTracker::StageParams(std::int32_t stageId) const {
+  EventParameters p;
+  p.Add("level", Level())
+      .Add("stageID", stageId)
+      .Add("currencyBalanceCash", Cash())
+      .Add("playtime", _totalPlayTime);
+  return p;
+}
+
 std::int32_t EventsTracker::adCountOf(AdType adType) const {
   int i = EnumIndex(adType);
   return i >= 0 && i < static_cast<int>(_adCountsPerType.size()) ? _adCountsPerType[i] : 0;
@@ -282,12 +291,8 @@ void EventsTracker::TrackGameItemPurchased(std::int32_t stageID,
                                            std::string_view itemName, std::int32_t itemLevel,
                                            std::int32_t itemCost,
                                            GameItemPurchaseSources gameItemPurchaseSources) {
-  EventParameters p;
-  p.Add("level", Level())
-      .Add("stageID", stageID)
-      .Add("currencyBalanceCash", Cash())
-      .Add("playtime", _totalPlayTime)
-      .Add("itemType", FirstLetterSmall(purchasableGameItemType))
+  EventParameters p = StageParams(stageID);
+  p.Add("itemType", FirstLetterSmall(purchasableGameItemType))
       .Add("itemID", itemName)
       .Add("itemLevel", itemLevel)
       .Add("itemSystem", FirstLetterSmall(gameItemPurchaseSources))
@@ -299,12 +304,8 @@ void EventsTracker::TrackItemUnlocking(std::int32_t stageID, PurchasableGameItem
                                        PurchasableGameItemType purchasableUpgrade,
                                        std::int32_t upgradeLevel, std::int32_t upgradeCost,
                                        GameItemPurchaseSources gameItemPurchaseSources) {
-  EventParameters p;
-  p.Add("level", Level())
-      .Add("stageID", stageID)
-      .Add("currencyBalanceCash", Cash())
-      .Add("playtime", _totalPlayTime)
-      .Add("upgradeType", FirstLetterSmall(upgradeType))
+  EventParameters p = StageParams(stageID);
+  p.Add("upgradeType", FirstLetterSmall(upgradeType))
       .Add("upgradeID", FirstLetterSmall(purchasableUpgrade))
       .Add("upgradeLevel", upgradeLevel)
       .Add("upgradeSystem", FirstLetterSmall(gameItemPurchaseSources))
@@ -397,12 +398,8 @@ void EventsTracker::TrackOfferInteractionStatus(InteractionStatusType interactio
     if (i >= 0 && i < static_cast<int>(_purchasableOfferShownCounts.size()))
       ++_purchasableOfferShownCounts[i];
   }
-  EventParameters p;
-  p.Add("level", Level())
-      .Add("stageID", stageId)
-      .Add("currencyBalanceCash", Cash())
-      .Add("playtime", _totalPlayTime)
-      .Add("interactionSTATUS", FirstLetterSmall(interactionStatusType))
+  EventParameters p = StageParams(stageId);
+  p.Add("interactionSTATUS", FirstLetterSmall(interactionStatusType))
       .Add("interactionCount", offerShownCountOf(offerType))
       .Add("offerCount", _offerShownCount)
       .Add("offerID", FirstLetterSmall(offerType));

@@ -111,6 +111,8 @@ class EventsTracker : public Component {
   void ShowEventLog(const std::string& name) const;
   std::int32_t Level() const;
   std::int32_t Cash() const;
+  // The opening the item and offer events share: level, stage, coins, play time.
+  EventParameters StageParams(std::int32_t stageId) const;
   void SaveCounters() const;
 
   std::int32_t _sessionPlayTime = 0;
