@@ -131,6 +131,8 @@ set(HW_PRISON_REPLAYS
   "prison03  cage-only       hanging   10"
   "prison04  solution        won       15"
   "prison04  right-rope      lost      15"
+  "prison04  near-first      lost      15"
+  "prison04  straight        lost      15"
   "prison04  cage-only       hanging   10"
   "prison05  solution        won       15"
   "prison05  right-first     lost      15"
