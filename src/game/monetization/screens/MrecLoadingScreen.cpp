@@ -1,7 +1,5 @@
 #include "game/monetization/screens/MrecLoadingScreen.h"
 
-#include <algorithm>
-
 #include "engine/data/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "game/monetization/ads/AdsManager.h"
@@ -21,8 +19,7 @@ void MrecLoadingScreen::Reflect(Reflector<MrecLoadingScreen>& r) {
 HW_REGISTER_COMPONENT(MrecLoadingScreen)
 
 void MrecLoadingScreen::Awake() {
-  if (loadingFillRT) _startingFillXPos = loadingFillRT->anchoredPosition().x;
-  _fillImmediately = false;
+  _bar.Begin(loadingFillRT);
   _instance = this;
   isLoading = true;
   _firstTimeLoad = Time::time < kFirstLoadWindow;
@@ -42,10 +39,7 @@ void MrecLoadingScreen::Start() {
 
 void MrecLoadingScreen::Update() {
   if (!isLoading || _ended) return;
-  _lastFill += LoadingFillStep(Time::deltaTime, splashTime, slowDownAtFill, _lastFill, _fillImmediately);
-  if (loadingFillRT)
-    loadingFillRT->SetAnchoredPosition({_startingFillXPos * (1 - std::clamp(_lastFill, 0.0f, 1.0f)), 0});
-  if (_lastFill >= 1) EndScreen();
+  if (_bar.Advance(loadingFillRT, Time::deltaTime, splashTime, slowDownAtFill)) EndScreen();
 }
 
 void MrecLoadingScreen::OnDestroy() {

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
+#include "game/monetization/screens/LoadingFill.h"
 
 class RectTransform;
 
@@ -30,15 +31,13 @@ class MrecLoadingScreen : public Component {
   void Update() override;
   void OnDestroy() override;
 
-  float lastFill() const { return _lastFill; }
+  float lastFill() const { return _bar.lastFill; }
   bool mrecShown() const { return _mrecShown; }
 
  private:
   void EndScreen();
 
-  float _startingFillXPos = 0;
-  float _lastFill = 0;
-  bool _fillImmediately = false;  // no operation sets it for this screen
+  LoadingBar _bar;  // no operation fills this screen quickly
   bool _firstTimeLoad = false;
   bool _mrecShown = false;
   bool _ended = false;

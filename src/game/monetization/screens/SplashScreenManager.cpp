@@ -1,7 +1,5 @@
 #include "game/monetization/screens/SplashScreenManager.h"
 
-#include <algorithm>
-
 #include "engine/data/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "game/monetization/screens/LoadingFill.h"
@@ -21,8 +19,7 @@ void SplashScreenManager::Reflect(Reflector<SplashScreenManager>& r) {
 HW_REGISTER_COMPONENT(SplashScreenManager)
 
 void SplashScreenManager::Awake() {
-  if (loadingFillRT) _startingFillXPos = loadingFillRT->anchoredPosition().x;
-  _fillImmediately = false;
+  _bar.Begin(loadingFillRT);
   _instance = this;
   isLoading = true;
   _firstTimeLoad = Time::time < kFirstLoadWindow;
@@ -35,10 +32,7 @@ void SplashScreenManager::Start() {
 
 void SplashScreenManager::Update() {
   if (!isLoading || _ended) return;
-  _lastFill += LoadingFillStep(Time::deltaTime, splashTime, slowDownAtFill, _lastFill, _fillImmediately);
-  if (loadingFillRT)
-    loadingFillRT->SetAnchoredPosition({_startingFillXPos * (1 - std::clamp(_lastFill, 0.0f, 1.0f)), 0});
-  if (_lastFill >= 1) EndScreen();
+  if (_bar.Advance(loadingFillRT, Time::deltaTime, splashTime, slowDownAtFill)) EndScreen();
 }
 
 void SplashScreenManager::OnDestroy() {
@@ -49,7 +43,7 @@ void SplashScreenManager::OnDestroy() {
 }
 
 void SplashScreenManager::FillImmediately() {
-  if (_instance) _instance->_fillImmediately = true;
+  if (_instance) _instance->_bar.fillImmediately = true;
 }
 
 void SplashScreenManager::EndScreen() {

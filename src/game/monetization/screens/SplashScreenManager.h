@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
+#include "game/monetization/screens/LoadingFill.h"
 
 class RectTransform;
 
@@ -33,15 +34,13 @@ class SplashScreenManager : public Component {
   static void FillImmediately();
   void FillNow() { FillImmediately(); }  // for buttons and data-wired calls
 
-  float lastFill() const { return _lastFill; }
+  float lastFill() const { return _bar.lastFill; }
   bool firstTimeLoad() const { return _firstTimeLoad; }
 
  private:
   void EndScreen();
 
-  float _startingFillXPos = 0;
-  float _lastFill = 0;
-  bool _fillImmediately = false;
+  LoadingBar _bar;
   bool _firstTimeLoad = false;
   bool _ended = false;
 };
