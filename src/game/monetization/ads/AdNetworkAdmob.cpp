@@ -37,6 +37,34 @@ std::string NewUuid() {
   return s;
 }
 
+// An ad being replaced says nothing more.
+void DropFullScreenAd(std::shared_ptr<MobileFullScreenAd>& ad) {
+  if (!ad) return;
+  ad->OnAdFullScreenContentOpened.Clear();
+  ad->OnAdFullScreenContentFailed.Clear();
+  ad->OnAdFullScreenContentClosed.Clear();
+  ad->OnAdPaid.Clear();
+  ad->Destroy();
+  ad.reset();
+}
+
+// A loaded ad that can show; otherwise asks for one when told to.
+template <class Request>
+bool ReadyOrRequest(bool initialized, const std::shared_ptr<MobileFullScreenAd>& ad, bool doRequest,
+                    Request request) {
+  if (!initialized) return false;
+  if (ad && ad->CanShowAd()) return true;
+  if (doRequest) request();
+  return false;
+}
+
+// The next unit after a failed load; past the last one, back to the first and no retry.
+bool NextUnit(int& index, const std::vector<std::string>& ids) {
+  if (++index < static_cast<int>(ids.size())) return true;
+  index = 0;
+  return false;
+}
+
 }  // namespace
 
 void AdNetworkAdmob::Reflect(Reflector<AdNetworkAdmob>& r) {
@@ -374,12 +402,7 @@ void AdNetworkAdmob::RequestInterstitial() {
   const std::string unit = UnitFor(AdType::Interstitial, Settings()->interstitialIds, _interIndex);
   if (unit.empty()) return;
   _interImp = {unit, AdType::Interstitial};
-  if (_interstitialAd) {
-    _interstitialAd->OnAdFullScreenContentClosed.Clear();
-    _interstitialAd->OnAdPaid.Clear();
-    _interstitialAd->Destroy();
-    _interstitialAd.reset();
-  }
+  DropFullScreenAd(_interstitialAd);
   const std::uint64_t load = ++_interLoad;
   Ref<AdNetworkAdmob> self = this;
   Ads().LoadInterstitialAd(unit, {}, [self, load](std::shared_ptr<MobileFullScreenAd> ad, std::optional<MobileAdError> error) {
@@ -405,22 +428,11 @@ void AdNetworkAdmob::OnInterstitialLoaded(std::shared_ptr<MobileFullScreenAd> ad
     });
     return;
   }
-  _interIndex += 1;
-  if (_interIndex < static_cast<int>(Settings()->interstitialIds.size()))
-    RequestInterstitial();
-  else
-    _interIndex = 0;
+  if (NextUnit(_interIndex, Settings()->interstitialIds)) RequestInterstitial();
 }
 
 bool AdNetworkAdmob::HasInterstitial(bool doRequest) {
-  if (!isInitialized) return false;
-  if (_interstitialAd) {
-    if (_interstitialAd->CanShowAd()) return true;
-    if (doRequest) RequestInterstitial();
-    return false;
-  }
-  if (doRequest) RequestInterstitial();
-  return false;
+  return ReadyOrRequest(isInitialized, _interstitialAd, doRequest, [this] { RequestInterstitial(); });
 }
 
 void AdNetworkAdmob::ShowInterstitial() {
@@ -433,12 +445,7 @@ void AdNetworkAdmob::RequestRewardedAd() {
   const std::string unit = UnitFor(AdType::Rewarded, Settings()->rewardedIds, _rewardIndex);
   if (unit.empty()) return;
   _rewardedImp = {unit, AdType::Rewarded};
-  if (_rewardedAd) {
-    _rewardedAd->OnAdFullScreenContentClosed.Clear();
-    _rewardedAd->OnAdPaid.Clear();
-    _rewardedAd->Destroy();
-    _rewardedAd.reset();
-  }
+  DropFullScreenAd(_rewardedAd);
   const std::uint64_t load = ++_rewardLoad;
   Ref<AdNetworkAdmob> self = this;
   Ads().LoadRewardedAd(unit, {}, [self, load](std::shared_ptr<MobileFullScreenAd> ad, std::optional<MobileAdError> error) {
@@ -464,22 +471,11 @@ void AdNetworkAdmob::OnRewardedLoaded(std::shared_ptr<MobileFullScreenAd> ad, st
     });
     return;
   }
-  _rewardIndex += 1;
-  if (_rewardIndex < static_cast<int>(Settings()->rewardedIds.size()))
-    RequestRewardedAd();
-  else
-    _rewardIndex = 0;
+  if (NextUnit(_rewardIndex, Settings()->rewardedIds)) RequestRewardedAd();
 }
 
 bool AdNetworkAdmob::HasRewarded(bool doRequest) {
-  if (!isInitialized) return false;
-  if (_rewardedAd) {
-    if (_rewardedAd->CanShowAd()) return true;
-    if (doRequest) RequestRewardedAd();
-    return false;
-  }
-  if (doRequest) RequestRewardedAd();
-  return false;
+  return ReadyOrRequest(isInitialized, _rewardedAd, doRequest, [this] { RequestRewardedAd(); });
 }
 
 void AdNetworkAdmob::ShowRewardedAd() {
@@ -496,14 +492,7 @@ void AdNetworkAdmob::ShowRewardedAd() {
 void AdNetworkAdmob::RequestAppOpenAd() {
   const std::string unit = UnitFor(AdType::AppOpen, Settings()->appOpenIds, _appOpenIndex);
   if (unit.empty()) return;
-  if (_appOpenAd) {
-    _appOpenAd->OnAdFullScreenContentOpened.Clear();
-    _appOpenAd->OnAdFullScreenContentFailed.Clear();
-    _appOpenAd->OnAdFullScreenContentClosed.Clear();
-    _appOpenAd->OnAdPaid.Clear();
-    _appOpenAd->Destroy();
-    _appOpenAd.reset();
-  }
+  DropFullScreenAd(_appOpenAd);
   VL_Extensions::LogDebug("Admob: Loading App open");
   _loadingAppOpen = true;
   _appOpenImp = {unit, AdType::AppOpen};
