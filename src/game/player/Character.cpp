@@ -5,18 +5,17 @@
 #include "engine/input/Input.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/addons/PrefsKeys.h"
 #include "game/camera/CameraController.h"
 #include "game/managers/GameManager.h"
 #include "game/obstacles/Obstacle.h"
 #include "game/rope/TQRope.h"
+#include "game/shop/UpdateCharacterSkins.h"
 #include "game/sound/SoundManager.h"
 #include "physics/Collider.h"
 #include "physics/Collision.h"
 #include "physics/Joint.h"
 #include "physics/Physics.h"
 #include "physics/Rigidbody.h"
-#include "platform/store/PlayerPrefs.h"
 
 namespace {
 
@@ -83,13 +82,7 @@ void Character::StartBubble() {
   DOScale(bubble, 0.9f, 0.8f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
 }
 
-void Character::ShowSelectedSkin() {
-  for (auto& skin : characterSkins)
-    if (skin) skin->SetActive(false);
-  const int selected = PlayerPrefs::GetInt(AddOns::PrefsKeys::selectedSkinIndex, 0);
-  if (selected >= 0 && selected < static_cast<int>(characterSkins.size()) && characterSkins[selected])
-    characterSkins[selected]->SetActive(true);
-}
+void Character::ShowSelectedSkin() { UpdateCharacterSkins::ShowStoredSkin(characterSkins); }
 
 void Character::OnDestroy() {
   // Ropes may outlive the boy; they must not call back into him.

@@ -12,12 +12,11 @@ void UpdateCharacterSkins::Reflect(Reflector<UpdateCharacterSkins>& r) {
 }
 HW_REGISTER_COMPONENT(UpdateCharacterSkins)
 
-void UpdateCharacterSkins::ApplySkin() {
-  for (auto& skin : characterSkins)
+void UpdateCharacterSkins::ShowStoredSkin(const std::vector<Ref<GameObject>>& skins) {
+  for (auto& skin : skins)
     if (skin) skin->SetActive(false);
   const int selected = PlayerPrefs::GetInt(AddOns::PrefsKeys::selectedSkinIndex, 0);
-  if (selected >= 0 && selected < static_cast<int>(characterSkins.size()) && characterSkins[selected])
-    characterSkins[selected]->SetActive(true);
+  if (selected >= 0 && selected < static_cast<int>(skins.size()) && skins[selected]) skins[selected]->SetActive(true);
 }
 
 void UpdateCharacterSkins::ApplyTiedRope(const std::vector<RopeItem>& ropes) {

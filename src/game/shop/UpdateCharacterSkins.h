@@ -16,7 +16,9 @@ class UpdateCharacterSkins : public Component {
   static void Reflect(Reflector<UpdateCharacterSkins>& r);
 
   // Only the stored "selectedSkinIndex" stays active (none when it is out of range).
-  void ApplySkin();
+  void ApplySkin() { ShowStoredSkin(characterSkins); }
+  // The same for any list of skins indexed like the shop's (the boy keeps his own).
+  static void ShowStoredSkin(const std::vector<Ref<GameObject>>& skins);
   // The stored rope style's texture and tied-rope tiling; nothing when the index is outside `ropes`.
   void ApplyTiedRope(const std::vector<RopeItem>& ropes);
 };
