@@ -99,6 +99,26 @@ INSTANTIATE_TEST_SUITE_P(
                       SampleCase{"step_stays_five_under_a_small_threshold", 2, {7, 0, 0}, {5, 7}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CutterTest, TheMoveThatArrivesWithTheReleaseIsStillCut) {
+  recorder_->Activate();
+  const Vector3 from(100, 200, 0);
+  Press(from);
+  Frames(1);
+  recorder_->samples.clear();
+
+  Release(from + Vector3(12, 0, 0));  // a flick: the last stretch comes with the lift
+  Frames(1);
+  ASSERT_EQ(recorder_->samples.size(), 3u);
+  EXPECT_NEAR(recorder_->samples.back().x, 112, 1e-3f);
+  EXPECT_FALSE(recorder_->isCutting);
+  EXPECT_TRUE(recorder_->isMouseBtnUp);
+
+  recorder_->samples.clear();
+  MoveTo(from + Vector3(60, 0, 0));
+  Frames(1);
+  EXPECT_TRUE(recorder_->samples.empty()) << "nothing is cast once the pointer is up";
+}
+
 TEST_F(CutterTest, InactiveCutterIgnoresPressesUntilPressedAgain) {
   const Vector3 at(100, 200, 0);
   Press(at);

@@ -54,11 +54,9 @@ void TQCutter::Update() {
                                : nullptr;
     previousMousePosition = Input::mousePosition();
   }
-  if (Input::GetMouseButtonUp(0)) {
-    isCutting = false;
-    isMouseBtnUp = true;
-    if (currentTrail) Destroy(currentTrail.get(), kTrailLinger);
-  }
+  // The move that arrives with the release is still cut: a quick flick often ends its path in
+  // that frame, and dropping it let the blade pass through a rope it visibly crossed.
+  const bool released = Input::GetMouseButtonUp(0);
 
   if (isCutting) {
     const Vector3 current = Input::mousePosition();
@@ -87,6 +85,11 @@ void TQCutter::Update() {
     // A cut that ended the swipe (the level ended) stops the samples after it, as it would
     // have stopped the casts.
     if (!isCutting) previousMousePosition = before;
+  }
+  if (released) {
+    isCutting = false;
+    isMouseBtnUp = true;
+    if (currentTrail) Destroy(currentTrail.get(), kTrailLinger);
   }
 
   if (currentTrail) {
