@@ -9,6 +9,8 @@ set(HW_REPLAY_WORK "${CMAKE_CURRENT_BINARY_DIR}/level-replays")
 if(NOT DEFINED HW_EXPLORE_PLANS)
   set(HW_EXPLORE_PLANS 8)
 endif()
+# Heights of the swipes across (each played at three speeds).
+math(EXPR HW_EXPLORE_ACROSS "(${HW_EXPLORE_PLANS} + 2) / 3")
 
 #  level   line            expected  seconds
 set(HW_LEVEL_REPLAYS
@@ -163,7 +165,7 @@ foreach(n 01 02 03 04 05 06)
   math(EXPR _hw_prison_plans "(${HW_EXPLORE_PLANS} + 1) / 2")
   add_test(NAME levels.explore.prison${n}
            COMMAND hangwick --explore-level ${HW_CONTENT_DIR}/prison/prison${n}.json --content-dir ${HW_CONTENT_DIR}
-                   --plans ${_hw_prison_plans} --across ${_hw_prison_plans} --seed 1 --jobs 2 --seconds 30)
+                   --plans ${_hw_prison_plans} --across ${HW_EXPLORE_ACROSS} --seed 1 --jobs 2 --seconds 30)
   set_tests_properties(levels.explore.prison${n} PROPERTIES LABELS "levels" TIMEOUT 900)
 endforeach()
 
@@ -181,6 +183,6 @@ foreach(file IN LISTS _hw_shipped_levels)
   # Random play must always end: a plan that leaves the boy neither winning nor losing fails.
   add_test(NAME levels.explore.${level}
            COMMAND hangwick --explore-level ${file} --content-dir ${HW_CONTENT_DIR} --plans ${HW_EXPLORE_PLANS}
-                   --across ${HW_EXPLORE_PLANS} --seed 1 --jobs 2 --seconds 30)
+                   --across ${HW_EXPLORE_ACROSS} --seed 1 --jobs 2 --seconds 30)
   set_tests_properties(levels.explore.${level} PROPERTIES LABELS "levels" TIMEOUT 900)
 endforeach()

@@ -91,11 +91,16 @@ std::vector<ExplorePlan> MakeExplorePlans(int count, std::uint32_t seed) {
 
 std::vector<ExplorePlan> AcrossPlans(int count) {
   std::vector<ExplorePlan> plans;
+  // A slow swipe across cuts the ropes one by one from left to right, which a quick one does
+  // not: both are the obvious move, so every height is tried at three speeds.
+  constexpr double kDurations[] = {0.25, 0.9, 1.8};
   for (int i = 0; i < count; ++i) {
-    PlanWriter w;
     const double y = Screen::height * (i + 1) / (count + 1.0);
-    w.Swipe(1.0, 0, y, Screen::width - 1, y, 0.25);
-    plans.push_back({"across", w.Json()});
+    for (double duration : kDurations) {
+      PlanWriter w;
+      w.Swipe(1.0, 0, y, Screen::width - 1, y, duration);
+      plans.push_back({"across", w.Json()});
+    }
   }
   return plans;
 }
