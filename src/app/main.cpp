@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
                  "Play random input plans on this level file and list how they end (exit 1 on a stuck run)")
       ->check(CLI::ExistingFile);
   app.add_option("--plans", explore.plans, "With --explore-level: how many random plans")->check(CLI::Range(1, 1000000));
-  app.add_option("--across", explore.across, "With --explore-level: heights of straight swipes across the screen, each at three speeds (default 15)")
+  app.add_option("--across", explore.across, "With --explore-level: heights of straight swipes across the screen, each both ways at three speeds (default 15)")
       ->check(CLI::Range(0, 1000));
   app.add_option("--jobs", explore.jobs, "With --explore-level: plans played at once (default: one per core)")
       ->check(CLI::Range(1, 256));

@@ -40,22 +40,23 @@ TEST(ExplorePlans, SameSeedSamePlansAndEveryPlanIsAValidScriptOnTheScreen) {
   EXPECT_EQ(kinds, (std::set<std::string>{"swipe", "swipes", "taps", "scribble"}));
 }
 
-TEST(ExplorePlans, AcrossSwipesSpanTheWidthAtEvenHeightsQuickAndSlow) {
+TEST(ExplorePlans, AcrossSwipesSpanTheWidthAtEvenHeightsBothWaysQuickAndSlow) {
   const auto plans = AcrossPlans(5);
-  ASSERT_EQ(plans.size(), 15u);
+  ASSERT_EQ(plans.size(), 30u);
   double lastY = 0;
   for (size_t i = 0; i < plans.size(); ++i) {
     const auto script = ScriptedInput::FromText(plans[i].json, "across.json");
     ASSERT_EQ(script->events().size(), 1u);
     const auto& e = script->events()[0];
-    EXPECT_EQ(e.a.value.x, 0);
-    EXPECT_GE(e.b.value.x, Screen::width - 1);
+    const bool fromLeft = i % 6 < 3;
+    EXPECT_EQ(fromLeft ? e.a.value.x : e.b.value.x, 0) << i;
+    EXPECT_GE(fromLeft ? e.b.value.x : e.a.value.x, Screen::width - 1) << i;
     EXPECT_EQ(e.a.value.y, e.b.value.y);
     EXPECT_NEAR(e.duration, (std::vector<double>{0.25, 0.9, 1.8})[i % 3], 1e-6) << i;
-    if (i % 3 == 0) {
+    if (i % 6 == 0) {
       EXPECT_GT(e.a.value.y, lastY);
     } else {
-      EXPECT_EQ(e.a.value.y, lastY) << "each height at every speed";
+      EXPECT_EQ(e.a.value.y, lastY) << "each height both ways at every speed";
     }
     lastY = e.a.value.y;
   }

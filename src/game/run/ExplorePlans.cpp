@@ -91,15 +91,19 @@ std::vector<ExplorePlan> MakeExplorePlans(int count, std::uint32_t seed) {
 
 std::vector<ExplorePlan> AcrossPlans(int count) {
   std::vector<ExplorePlan> plans;
-  // A slow swipe across cuts the ropes one by one from left to right, which a quick one does
-  // not: both are the obvious move, so every height is tried at three speeds.
+  // A slow swipe across cuts the ropes one by one, which a quick one does not, and a player
+  // swipes from either side: all of them are the obvious move, so every height is tried at
+  // three speeds in both directions.
   constexpr double kDurations[] = {0.25, 0.9, 1.8};
+  const double right = Screen::width - 1;
   for (int i = 0; i < count; ++i) {
     const double y = Screen::height * (i + 1) / (count + 1.0);
-    for (double duration : kDurations) {
-      PlanWriter w;
-      w.Swipe(1.0, 0, y, Screen::width - 1, y, duration);
-      plans.push_back({"across", w.Json()});
+    for (bool fromLeft : {true, false}) {
+      for (double duration : kDurations) {
+        PlanWriter w;
+        w.Swipe(1.0, fromLeft ? 0 : right, y, fromLeft ? right : 0, y, duration);
+        plans.push_back({"across", w.Json()});
+      }
     }
   }
   return plans;

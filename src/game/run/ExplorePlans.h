@@ -14,8 +14,8 @@ struct ExplorePlan {
 
 // `count` plans drawn from `seed`: the same seed gives the same plans.
 std::vector<ExplorePlan> MakeExplorePlans(int count, std::uint32_t seed);
-// Horizontal swipes across the whole width at `count` evenly spaced heights, each at three
-// speeds (0.25, 0.9 and 1.8 s), at t = 1 s.
+// Horizontal swipes across the whole width at `count` evenly spaced heights, each from the left
+// and from the right at three speeds (0.25, 0.9 and 1.8 s), at t = 1 s.
 std::vector<ExplorePlan> AcrossPlans(int count = 15);
 
 // How one plan ended, from its run report.
