@@ -86,6 +86,7 @@ set(HW_LEVEL_REPLAYS
   "level26  straight        lost      20"
   "level26  plank-cut       lost      20"
   "level26  plank-in-lava   lost      20"
+  "level26  slow-across     lost      20"
   "level27  solution        won       20"
   "level27  straight        lost      20"
   "level28  solution        won       20"
