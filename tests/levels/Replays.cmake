@@ -9,8 +9,8 @@ set(HW_REPLAY_WORK "${CMAKE_CURRENT_BINARY_DIR}/level-replays")
 if(NOT DEFINED HW_EXPLORE_PLANS)
   set(HW_EXPLORE_PLANS 8)
 endif()
-# Heights of the swipes across (each played at three speeds).
-math(EXPR HW_EXPLORE_ACROSS "(${HW_EXPLORE_PLANS} + 2) / 3")
+# Heights of the swipes across (each played both ways at three speeds).
+math(EXPR HW_EXPLORE_ACROSS "(${HW_EXPLORE_PLANS} + 3) / 4")
 
 #  level   line            expected  seconds
 set(HW_LEVEL_REPLAYS
