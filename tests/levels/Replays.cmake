@@ -46,6 +46,7 @@ set(HW_LEVEL_REPLAYS
   "level11  straight        lost      10"
   "level12  solution        won       14"
   "level12  straight        lost      10"
+  "level12  yard-wall       lost      10"
   "level13  solution        won       14"
   "level13  boy-first       lost      10"
   "level13  straight        lost      10"
