@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/data/Reflect.h"
+#include "engine/tween/Ease.h"
 
 void DoorMotion::Reflect(Reflector<DoorMotion>& r) {
   r.Field("animator", &DoorMotion::animator).Field("leaf", &DoorMotion::leaf).Field("openAngle", &DoorMotion::openAngle);
@@ -14,7 +15,7 @@ void DoorMotion::Update() {
   float open = 0;
   if (state.motion == "door_open") {
     const float u = Mathf::Clamp01(state.normalizedTime);
-    open = 1 - (1 - u) * (1 - u) * (1 - u);  // quick to start, settles gently
+    open = EaseValue(Ease::OutCubic, u);  // quick to start, settles gently
   }
   leaf->SetLocalRotation(Quaternion::Euler(0, openAngle * open, 0));
 }

@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/data/Reflect.h"
+#include "engine/tween/Ease.h"
 #include "engine/render/MeshRenderer.h"
 
 void CageMotion::Reflect(Reflector<CageMotion>& r) {
@@ -17,7 +18,7 @@ void CageMotion::Update() {
   const float u = Mathf::Clamp01(state.normalizedTime);
   // A bounce replays the states: an open door stays open and a fading cage does not come back.
   if (state.motion == "cage_door_open") {
-    opened_ = std::max(opened_, 1 - (1 - u) * (1 - u) * (1 - u));  // swings quickly, settles gently
+    opened_ = std::max(opened_, EaseValue(Ease::OutCubic, u));  // swings quickly, settles gently
   } else if (state.motion == "cage_fade") {
     opened_ = 1;
     SetAlpha(std::min(alpha_, 1 - u));

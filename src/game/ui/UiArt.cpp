@@ -8,6 +8,7 @@
 
 #include "engine/data/Reflect.h"
 #include "engine/render/Texture.h"
+#include "game/ui/PaintedArt.h"
 
 void UiArt::Reflect(Reflector<UiArt>&) {}
 HW_REGISTER_COMPONENT(UiArt)
@@ -16,37 +17,7 @@ void UiArt::Awake() { Make(); }
 
 namespace {
 
-// Coverage-style shapes: `shade(x, y)` gives the colour (alpha included) at a pixel centre in
-// 0..1 coordinates; a 3x3 supersample smooths the edges.
-std::vector<std::uint8_t> PaintPixels(int w, int h, const std::function<Color(float, float)>& shade) {
-  std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Color acc(0, 0, 0, 0);
-      for (int sy = 0; sy < 3; ++sy)
-        for (int sx = 0; sx < 3; ++sx) {
-          const Color c = shade((x + (sx + 0.5f) / 3) / w, (y + (sy + 0.5f) / 3) / h);
-          acc.r += c.r * c.a;
-          acc.g += c.g * c.a;
-          acc.b += c.b * c.a;
-          acc.a += c.a;
-        }
-      const float a = acc.a / 9;
-      const size_t i = (static_cast<size_t>(y) * w + x) * 4;
-      auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
-      px[i] = byte(acc.a > 0 ? acc.r / acc.a : 0);
-      px[i + 1] = byte(acc.a > 0 ? acc.g / acc.a : 0);
-      px[i + 2] = byte(acc.a > 0 ? acc.b / acc.a : 0);
-      px[i + 3] = byte(a);
-    }
-  return px;
-}
-
-// Painted when first drawn: headless runs never pay for the pixels.
-void Paint(const char* name, int w, int h, std::function<Color(float, float)> shade) {
-  Texture* t = Texture::CreatePainted(name, w, h, [w, h, shade = std::move(shade)] { return PaintPixels(w, h, shade); });
-  t->wrapMode = TextureWrapMode::Clamp;
-}
+using UiPaint::Paint;
 
 // Five points, straight edges: even-odd test against the ten corners.
 bool InStar(float x, float y, float outer, float inner) {
