@@ -1,6 +1,6 @@
 // content/config/physics.json:
 //   {"gravity": [0, -9.81, 0], "fixedTimestep": 0.0166667, "maxStepsPerFrame": 8,
-//    "substeps": 4, "solverIterations": 20, "queriesHitTriggers": true,
+//    "substeps": 4, "solverIterations": 20, "chainSubsteps": 20, "queriesHitTriggers": true,
 //    "layerCollisions": {"Obstacle Transparent": ["Ground"]}}
 // Every key is optional. A layer listed under "layerCollisions" collides only with the layers in
 // its list; unlisted layers collide with everything that allows them.
@@ -60,6 +60,8 @@ void PhysicsSystem::LoadSettings() {
       s.substeps = WholeNumber(v, ctx, 1, 32);
     } else if (key == "solverIterations") {
       s.solverIterations = WholeNumber(v, ctx, 1, 500);
+    } else if (key == "chainSubsteps") {
+      s.chainSubsteps = WholeNumber(v, ctx, 0, 200);
     } else if (key == "queriesHitTriggers") {
       if (!v.is_boolean()) ctx.Fail("expected a boolean, got " + JsonKind(v));
       Physics::queriesHitTriggers = v.get<bool>();

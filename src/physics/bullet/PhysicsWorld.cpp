@@ -22,6 +22,8 @@ class PairFilter : public btOverlapFilterCallback {
     const Proxy* b = ProxyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
     if (!a || !b) return true;
     if (a->body == b->body) return false;
+    // The chain solver keeps particles off other shapes itself; only triggers still see them.
+    if ((a->body->particle && !b->trigger) || (b->body->particle && !a->trigger)) return false;
     const BodyType ta = a->body->desc.type, tb = b->body->desc.type;
     if (a->trigger || b->trigger) return ta != BodyType::Static || tb != BodyType::Static;
     return ta == BodyType::Dynamic || tb == BodyType::Dynamic;
@@ -126,6 +128,7 @@ const WorldSettings& PhysicsWorld::Settings() const { return impl_->settings; }
 void PhysicsWorld::SetSettings(const WorldSettings& s) {
   Impl& w = *impl_;
   const bool jointsChanged = s.jointErp != w.settings.jointErp;
+  if (s.chainSubsteps != w.settings.chainSubsteps) w.chainsDirty = true;
   w.settings = s;
   w.settings.fixedDeltaTime = std::max(s.fixedDeltaTime, 1e-4f);
   w.settings.substeps = std::max(s.substeps, 1);
@@ -238,9 +241,15 @@ void PhysicsWorld::Step() {
       rb.forceActivationState(ISLAND_SLEEPING);
     }
   }
+  {
+    const auto t0 = std::chrono::steady_clock::now();
+    w.StepChains(w.settings.fixedDeltaTime);
+    w.bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
   const int n = w.settings.substeps;
   const float dt = w.settings.fixedDeltaTime / static_cast<float>(n);
   for (int i = 0; i < n; ++i) w.Substep(i, dt);
+  w.EndChainStep();
   for (BodyRec* b : w.moving) {
     b->force = b->torque = btVector3(0, 0, 0);
     if (b->hasTarget) {

@@ -80,8 +80,9 @@ class PhysicsWorld {
   // of the backlog is dropped). Calls onStep after each one. Returns the steps taken.
   int Advance(float frameDelta, const std::function<void()>& onStep = {});
   std::uint64_t StepCount() const;
-  // Wall-clock seconds spent inside Bullet's own stepping since the world was made: the floor
-  // under everything the layers above add (benchmarks read it; it costs two clock reads a substep).
+  // Wall-clock seconds spent inside the solvers since the world was made (Bullet's own stepping and
+  // the rope chains): the floor under everything the layers above add (benchmarks read it; it
+  // costs two clock reads a substep).
   double BulletSeconds() const;
 
   const std::vector<PairEvent>& Events() const;

@@ -87,6 +87,7 @@ void PhysicsWorld::Impl::MarkBodyDirty(BodyRec& b) {
   if (b.inWorld) RemoveFromWorld(b);
   b.shapesDirty = true;
   anyBodyDirty = true;
+  chainsDirty = true;
 }
 
 void PhysicsWorld::Impl::AddToWorld(BodyRec& b) {
@@ -112,13 +113,17 @@ void PhysicsWorld::Impl::RemoveFromWorld(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::ApplyDamping(BodyRec& b) {
+  if (b.particle) {  // the chain solver applies its drag
+    b.rb->setDamping(0.0f, 0.0f);
+    return;
+  }
   b.rb->setDamping(BulletDamping(b.desc.drag, settings.fixedDeltaTime),
                    BulletDamping(b.desc.angularDrag, settings.fixedDeltaTime));
 }
 
 void PhysicsWorld::Impl::ApplyGravity(BodyRec& b) {
   b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  const bool pulled = b.desc.type == BodyType::Dynamic && b.desc.useGravity;
+  const bool pulled = b.desc.type == BodyType::Dynamic && b.desc.useGravity && !b.particle;
   b.rb->setGravity(pulled ? ToBt(settings.gravity) : btVector3(0, 0, 0));
 }
 
@@ -171,7 +176,7 @@ void PhysicsWorld::Impl::ApplyType(BodyRec& b) {
     b.trigObj->setCollisionFlags(flags);
   }
   // Fast small bodies sweep instead of tunnelling through thin things.
-  if (b.desc.type == BodyType::Dynamic && !b.solid.children.empty()) {
+  if (b.desc.type == BodyType::Dynamic && !b.solid.children.empty() && !b.particle) {
     btVector3 lo, hi;
     rb.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 size = hi - lo;
@@ -305,11 +310,14 @@ void PhysicsWorld::Impl::Flush() {
     for (BodyRec* b : bodyOrder)
       if (b->shapesDirty) RebuildBody(*b);
   }
+  const bool chainsChanged = chainsDirty || anyJointDirty;
+  if (chainsDirty) ClassifyChains();
   if (anyJointDirty) {
     anyJointDirty = false;
     for (JointRec* j : jointOrder)
       if (j->anchorsDirty || j->rebuild) BuildJoint(*j);
   }
+  if (chainsChanged) RebuildChainLists();
   if (movingDirty) {
     movingDirty = false;
     moving.clear();
@@ -376,6 +384,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
   EraseBySerial(impl_->bodyOrder, b);
   impl_->bodies.Remove(b);
   impl_->movingDirty = true;
+  impl_->chainsDirty = true;
 }
 
 bool PhysicsWorld::IsBody(BodyId id) const { return impl_->FindBody(id) != nullptr; }
@@ -396,6 +405,7 @@ void PhysicsWorld::SetType(BodyId id, BodyType type) {
   b.desc.type = type;
   b.hasTarget = false;
   impl_->movingDirty = true;
+  impl_->chainsDirty = true;
   const bool wasIn = b.inWorld;
   impl_->RemoveFromWorld(b);
   // A body changing between kinematic and dynamic starts from rest, as it does elsewhere.
@@ -447,6 +457,7 @@ void PhysicsWorld::SetFreeze(BodyId id, std::uint32_t bits) {
   if (!found) return;
   BodyRec& b = *found;
   b.desc.freeze = bits;
+  impl_->chainsDirty = true;
   btRigidBody& rb = *b.rb;
   rb.setLinearFactor(btVector3((bits & kFreezePosX) ? 0 : 1, (bits & kFreezePosY) ? 0 : 1,
                                (bits & kFreezePosZ) ? 0 : 1));

@@ -130,6 +130,8 @@ struct BodyRec {
   btTransform kinFrom, kinTo;  // object poses of a kinematic move
   btVector3 preStepVelocity{0, 0, 0};
   std::vector<JointRec*> joints;  // joints on this body or connected to it
+  bool particle = false;  // moved by the chain solver; Bullet only carries it for queries
+  int chainNode = -1;     // its node in the chain solver while some chain link holds it
   // Until its first build a body has neither mass nor shapes in Bullet: linear pushes go into its
   // velocity from the described mass at once, turning pushes wait here for the inertia and the
   // centre of mass. Moments are about the object's origin at the time of the push.
@@ -157,6 +159,39 @@ struct JointRec {
   bool anchorsDirty = true;  // frames to be taken from the current poses
   bool rebuild = true;       // constraint to be recreated from the frames below
   btTransform frameInObjA, frameInObjB;  // B's is in world space when b is null
+  bool chain = false;      // a chain link: solved by the chain solver, no Bullet constraint
+  float chainRest = -1.0f;  // its length (< 0: not measured yet), from a particle's centre or a body's anchor
+};
+
+// The chain solver's view of a body (or of a fixed world point) tied by chain links.
+struct ChainNode {
+  enum class Kind : std::uint8_t { Particle, Dynamic, Fixed };
+  BodyRec* body = nullptr;  // null: a world point
+  Kind kind = Kind::Fixed;
+  btVector3 x, xPrev, v, w;
+  btQuaternion q, qPrev;
+  float invMass = 0.0f;
+  btMatrix3x3 invInertia;  // world, frozen axes zeroed
+  btVector3 linearFactor, angularFactor;
+  btVector3 accel;         // gravity and continuous force, per unit mass
+  float damp = 1.0f;       // particles' drag per substep
+  bool kinematicMove = false;
+  btTransform kinFrom, kinTo;  // centre-of-mass frames of a kinematic move
+};
+
+struct ChainLink {
+  JointRec* joint = nullptr;
+  int a = -1, b = -1;
+  btVector3 ra, rb;  // anchors in the nodes' centre-of-mass frames (zero on a particle)
+  float rest = 0.0f;
+};
+
+// A shape a particle may meet in this step, and the particles near it.
+struct ChainObstacle {
+  const ShapeRec* shape = nullptr;
+  btTransform pose;  // the shape's world frame
+  btVector3 lo, hi;  // world bounds
+  float friction = 0.6f;
 };
 
 // The two shapes' serials, lower first.
@@ -212,6 +247,16 @@ struct PhysicsWorld::Impl {
   std::vector<BodyRec*> moving;  // kinematic and dynamic bodies, by serial
   bool movingDirty = true;
 
+  // chain solver (WorldChains.cpp)
+  bool chainsDirty = true;
+  std::vector<ChainNode> chainNodes;
+  std::vector<ChainLink> chainLinks;
+  std::vector<ChainObstacle> chainObstacles;
+  std::vector<std::uint32_t> chainNear;       // per particle node: obstacle indices ...
+  std::vector<std::uint32_t> chainNearStart;  // ... from here (node count + 1 entries)
+  int chainQuietSteps = 0;  // steps every chain node has been at rest
+  bool chainsAsleep = false;
+
   std::uint64_t stepCount = 0;
   std::uint64_t substepCount = 0;
   double bulletSeconds = 0.0;  // inside stepSimulation, wall clock
@@ -261,6 +306,16 @@ struct PhysicsWorld::Impl {
   void ReleaseJoint(JointRec& j);
   void DetachJoint(JointRec& j);
   bool Linked(const BodyRec* x, const BodyRec* y) const;
+
+  // chains (WorldChains.cpp)
+  bool IsBallJoint(const JointDesc& d) const;
+  bool QualifiesAsParticle(const BodyRec& b) const;
+  void ClassifyChains();  // particles and chain links, after bodies and joints changed
+  void BuildChainLink(JointRec& j);
+  void RebuildChainLists();
+  void StepChains(float dt);
+  void EndChainStep();  // after the world's substeps: particles exactly where solved
+  float ChainLinkError(const JointRec& j) const;
 
   // stepping and contacts (PhysicsWorld.cpp, WorldContacts.cpp)
   void Substep(int index, float dt);

@@ -87,6 +87,7 @@ void Configure(btGeneric6DofSpring2Constraint& c, const JointDesc& d, float erp)
 void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
   ReleaseJoint(j);
   BodyRec& a = *j.a;
+  const bool reanchored = j.anchorsDirty;
   if (j.anchorsDirty) {
     // The joint's rest pose is the pose the two bodies have now.
     j.frameInObjA = btTransform(JointBasis(j.desc.axis, j.desc.secondaryAxis), ToBt(j.desc.anchor));
@@ -103,6 +104,11 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
                                                                   : ToBt(j.desc.connectedAnchor));
     }
     j.anchorsDirty = false;
+  }
+  if (j.chain) {
+    if (reanchored || j.chainRest < 0.0f) BuildChainLink(j);
+    j.rebuild = false;
+    return;
   }
   const btTransform fa = a.principalInverse * j.frameInObjA;
   const btTransform fb = j.b ? j.b->principalInverse * j.frameInObjB : j.frameInObjB;
@@ -149,6 +155,7 @@ JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
   j.a->joints.push_back(&j);
   if (j.b) j.b->joints.push_back(&j);
   impl_->anyJointDirty = true;
+  impl_->chainsDirty = true;
   return j.id;
 }
 
@@ -171,6 +178,7 @@ void PhysicsWorld::UpdateJoint(JointId id, const JointDesc& desc) {
   if (reanchor) j.anchorsDirty = true;
   j.rebuild = true;
   impl_->anyJointDirty = true;
+  impl_->chainsDirty = true;
 }
 
 void PhysicsWorld::DestroyJoint(JointId id) {
@@ -183,14 +191,16 @@ void PhysicsWorld::DestroyJoint(JointId id) {
   impl_->DetachJoint(j);
   EraseBySerial(impl_->jointOrder, j);
   impl_->joints.Remove(j);
+  impl_->chainsDirty = true;
 }
 
 bool PhysicsWorld::IsJoint(JointId id) const { return impl_->FindJoint(id) != nullptr; }
 
 float PhysicsWorld::JointError(JointId id) const {
   const JointRec* const found = impl_->FindJoint(id);
-  if (!found || !found->constraint) return 0.0f;
+  if (!found || (!found->constraint && !found->chain)) return 0.0f;
   const JointRec& j = *found;
+  if (j.chain) return impl_->ChainLinkError(j);
   const btGeneric6DofSpring2Constraint& c = *j.constraint;
   const btVector3 pa = (c.getRigidBodyA().getWorldTransform() * c.getFrameOffsetA()).getOrigin();
   const btVector3 pb = (c.getRigidBodyB().getWorldTransform() * c.getFrameOffsetB()).getOrigin();

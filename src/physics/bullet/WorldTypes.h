@@ -169,6 +169,13 @@ struct WorldSettings {
   float sleepLinear = 0.05f;   // m/s below which a body may fall asleep
   float sleepAngular = 0.05f;  // rad/s
   float bounceThreshold = 2.0f;  // m/s below which contacts do not bounce
+  // Ropes: a dynamic body of spheres (or none) held only by ball joints (linear locked, angular
+  // free, no drive) is a chain particle, and those joints are solved position-based, this many
+  // substeps of one sweep a step, instead of as Bullet joints; 0 keeps them Bullet joints.
+  // docs/ropes.md has the figures.
+  int chainSubsteps = 0;
+  float chainCompliance = 1e-8f;  // m/N of every chain link; 0 is rigid
+  float chainFriction = 0.5f;     // share of a substep's sliding a touching particle loses
 };
 
 }  // namespace hw::phys
