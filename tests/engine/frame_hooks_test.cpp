@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/WorldImpl.h"
+#include "engine/ui/SafeArea.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -33,6 +35,12 @@ class AllHooks : public Named {
 class NoHooks : public Named {};
 // Inherits its Update from the class above.
 class InheritsUpdate : public UpdateOnly {};
+
+// Its override is out of reach of code outside the class.
+class PrivateUpdate : public Named {
+ private:
+  void Update() override { Log("Update"); }
+};
 
 // Runs something once, from its first Update.
 class Actor : public Named {
@@ -90,6 +98,44 @@ TEST_F(FrameHooksTest, EachHookRunsOnItsComponentsInCreationOrder) {
   EXPECT_EQ(Frame(), first);
   const Log steady = {"c.FixedUpdate", "a.Update", "c.Update", "e.Update", "b.LateUpdate", "c.LateUpdate"};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), steady) << "frame " << i + 2;
+}
+
+TEST_F(FrameHooksTest, ComponentsAreListedOnlyForTheHooksTheirTypeOverrides) {
+  struct Case {
+    const char* name;
+    std::function<Component*(FrameHooksTest&)> make;
+    bool fixed, update, late;
+  };
+  const Case cases[] = {
+      {"none", [](FrameHooksTest& t) { return t.Make<NoHooks>("c"); }, false, false, false},
+      {"all", [](FrameHooksTest& t) { return t.Make<AllHooks>("c"); }, true, true, true},
+      {"late only", [](FrameHooksTest& t) { return t.Make<LateOnly>("c"); }, false, false, true},
+      {"inherited update", [](FrameHooksTest& t) { return t.Make<InheritsUpdate>("c"); }, false, true, false},
+      {"private update", [](FrameHooksTest& t) { return t.Make<PrivateUpdate>("c"); }, false, true, false},
+      {"by type name", [](FrameHooksTest&) { return GameObject::Create("c")->AddComponent("SafeArea"); }, false, true,
+       false},
+      {"a clone",
+       [](FrameHooksTest&) {
+         GameObject* original = GameObject::Create("c");
+         original->AddComponent<SafeArea>();
+         return Object::Instantiate(original)->GetComponent<SafeArea>();
+       },
+       false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Reset();
+    Component* made = c.make(*this);
+    ASSERT_NE(made, nullptr);
+    const bool expected[] = {c.fixed, c.update, c.late};
+    for (int h = 0; h < kFrameHookCount; ++h)
+      EXPECT_EQ(std::count(WA::impl().hookLists[h].begin(), WA::impl().hookLists[h].end(), made), expected[h] ? 1 : 0)
+          << "hook " << h;
+  }
+  // An override only the class can name still runs.
+  World::Reset();
+  Make<PrivateUpdate>("p");
+  EXPECT_EQ(Frame(), (Log{"p.Update"}));
 }
 
 TEST_F(FrameHooksTest, SleepersKeepTheirPlaceAndLateStartersStartFirst) {

@@ -1,9 +1,12 @@
 #pragma once
 // The component base: hooks the world calls, timed routines and delayed calls. The template
 // helpers that need GameObject are defined in Component.h, which is what code includes.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -43,6 +46,11 @@ class Component : public Object {
   std::vector<T*> GetComponents() const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  // A new T that is only put on the lists of the per-frame hooks its type overrides; every
+  // component is made through here (AddComponent, the loader, clones).
+  template <class T>
+  static std::unique_ptr<T> Make();
 
   // Hooks. The world calls the per-frame ones only on components that override them: these
   // base versions take their component off that hook's list (an override must not call them).
@@ -106,6 +114,21 @@ class Component : public Object {
   size_t hookSlot_[3] = {};         // index in each per-frame hook's list
   uint64_t serial_ = 0;             // registration order, for the start queue
 };
+
+template <class T>
+std::unique_ptr<T> Component::Make() {
+  auto c = std::make_unique<T>();
+  // A hook no class from Component down to T declares stays the base's. One that T's code
+  // cannot name (declared private) counts as overridden: the base version still drops it.
+  using Base = void (Component::*)();
+  // Bits in the world's hook order: FixedUpdate, Update, LateUpdate.
+  uint8_t hooks = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Base>; }) hooks |= 1u << 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Base>; }) hooks |= 1u << 1;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Base>; }) hooks |= 1u << 2;
+  static_cast<Component*>(c.get())->frameHooks_ = hooks;
+  return c;
+}
 
 template <class T>
 void Component::Invoke(void (T::*method)(), float delay) {

@@ -113,5 +113,5 @@ T* GameObject::GetComponentInParent() const {
 
 template <class T>
 T* GameObject::AddComponent() {
-  return static_cast<T*>(Attach(std::make_unique<T>()));
+  return static_cast<T*>(Attach(Component::Make<T>()));
 }

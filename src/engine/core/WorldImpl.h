@@ -30,6 +30,7 @@ struct PendingDestroy {
 
 // The per-frame hooks with a list of their own.
 enum FrameHook : int { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kFrameHookCount };
+static_assert(kFixedUpdateHook == 0 && kUpdateHook == 1 && kLateUpdateHook == 2, "Component::Make's bits");
 
 struct World::Impl {
   // All lists keep creation order; a destroyed entry becomes null and the lists are

@@ -158,7 +158,7 @@ bool RegisterComponentType(const char* qualifiedName) {
   info->name = hw_reflect::ShortName(qualifiedName);
   info->type = typeid(T);
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-    info->create = [] { return std::unique_ptr<Component>(new T()); };
+    info->create = [] { return std::unique_ptr<Component>(Component::Make<T>()); };
   info->self = [](Component* c) -> void* { return static_cast<T*>(c); };
   if constexpr (Reflectable<T>) {
     Reflector<T> r(*info);
