@@ -106,6 +106,28 @@ TEST_F(LineTrailTest, TrailPointsAgeOutAfterTheirTime) {
   ExpectNear(trail->GetPosition(0), Vector3::zero);
 }
 
+TEST_F(LineTrailTest, OnlyEnabledTrailsRecord) {
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  auto* ta = a->AddComponent<TrailRenderer>();
+  auto* tb = b->AddComponent<TrailRenderer>();
+  Object::DestroyImmediate(GameObject::Create("C")->AddComponent<TrailRenderer>()->gameObject());
+  Frames(1);
+  tb->SetEnabled(false);
+  for (int i = 1; i <= 5; ++i) {
+    a->transform()->SetPosition({static_cast<float>(i), 0, 0});
+    b->transform()->SetPosition({static_cast<float>(i), 0, 0});
+    Frames(1);
+  }
+  EXPECT_EQ(ta->positionCount(), 6);
+  EXPECT_EQ(tb->positionCount(), 1);
+  // Switched on again it starts afresh from where it is.
+  tb->SetEnabled(true);
+  Frames(1);
+  ASSERT_EQ(tb->positionCount(), 1);
+  ExpectNear(tb->GetPosition(0), {5, 0, 0});
+}
+
 TEST_F(LineTrailTest, AutodestructRemovesASpentTrail) {
   GameObject* go = GameObject::Create("Spark");
   auto* trail = go->AddComponent<TrailRenderer>();

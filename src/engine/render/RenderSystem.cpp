@@ -27,19 +27,19 @@ void RenderSystem::AdvanceEffects(float deltaTime, float unscaledDeltaTime) {
   // Copies: a finished system may switch its object off or destroy it. Kept for their capacity;
   // taken out while in use in case a hook gets here again.
   static std::vector<ParticleSystem*> systemsKept;
-  static std::vector<Renderer*> renderersKept;
+  static std::vector<TrailRenderer*> trailsKept;
   std::vector<ParticleSystem*> systems = std::move(systemsKept);
   systems.assign(ParticleSystem::All().begin(), ParticleSystem::All().end());
   for (ParticleSystem* ps : systems)
     if (ps->isActiveAndEnabled()) ps->Simulate(ps->main.useUnscaledTime ? unscaledDeltaTime : deltaTime);
-  std::vector<Renderer*> renderers = std::move(renderersKept);
-  renderers.assign(Renderer::All().begin(), Renderer::All().end());
-  for (Renderer* r : renderers)
-    if (auto* trail = dynamic_cast<TrailRenderer*>(r); trail && trail->isActiveAndEnabled()) trail->Tick(Time::time);
+  std::vector<TrailRenderer*> trails = std::move(trailsKept);
+  trails.assign(TrailRenderer::All().begin(), TrailRenderer::All().end());
+  for (TrailRenderer* trail : trails)
+    if (trail->isActiveAndEnabled()) trail->Tick(Time::time);
   systems.clear();
-  renderers.clear();
+  trails.clear();
   systemsKept = std::move(systems);
-  renderersKept = std::move(renderers);
+  trailsKept = std::move(trails);
 }
 
 RenderFrame RenderSystem::CollectFrame() {

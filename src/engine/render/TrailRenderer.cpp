@@ -19,8 +19,26 @@ void TrailRenderer::Reflect(Reflector<TrailRenderer>& r) {
 }
 HW_REGISTER_COMPONENT(TrailRenderer)
 
+namespace {
+std::vector<TrailRenderer*>& List() {
+  static std::vector<TrailRenderer*> list;
+  return list;
+}
+}  // namespace
+
+const std::vector<TrailRenderer*>& TrailRenderer::All() { return List(); }
+
+TrailRenderer::~TrailRenderer() { std::erase(List(), this); }
+
+void TrailRenderer::OnDisable() {
+  Renderer::OnDisable();
+  std::erase(List(), this);
+}
+
 void TrailRenderer::OnEnable() {
   Renderer::OnEnable();
+  auto& list = List();
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
   // A trail that was switched off starts afresh where it is now.
   Clear();
 }

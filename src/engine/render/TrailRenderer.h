@@ -26,6 +26,10 @@ class TrailRenderer : public Renderer {
 
   static void Reflect(Reflector<TrailRenderer>& r);
   void OnEnable() override;
+  void OnDisable() override;
+  ~TrailRenderer() override;
+  // The enabled trails, in the order they were enabled (as in Renderer::All).
+  static const std::vector<TrailRenderer*>& All();
 
   // Removes every point (a teleported object leaves no streak back to where it was).
   void Clear();
