@@ -23,6 +23,7 @@ World::World() : impl_(std::make_unique<Impl>()) {
   for (auto& f : Factories()) systems_.push_back(f());
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->order() < b->order(); });
+  ++systemsGeneration_;  // what a system's constructor looked up saw only part of the set
 }
 World::~World() = default;
 
@@ -37,6 +38,7 @@ void World::AddSystem(std::unique_ptr<EngineSystem> system) {
   auto& s = Get().systems_;
   s.push_back(std::move(system));
   std::stable_sort(s.begin(), s.end(), [](const auto& a, const auto& b) { return a->order() < b->order(); });
+  ++Get().systemsGeneration_;
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -511,10 +513,12 @@ void World::Reset() {
   w.fixedAccumulator = 0;
   w.hasPendingScene = false;
   w.tearingDown = false;
+  ++Get().systemsGeneration_;  // lookups while the old systems go find what is left
   Get().systems_.clear();
   for (auto& f : Factories()) Get().systems_.push_back(f());
   std::stable_sort(Get().systems_.begin(), Get().systems_.end(),
                    [](const auto& a, const auto& b) { return a->order() < b->order(); });
+  ++Get().systemsGeneration_;
   Time::deltaTime = Time::unscaledDeltaTime = Time::time = Time::unscaledTime = 0;
   Time::timeAsDouble = Time::unscaledTimeAsDouble = 0;
   Time::realtimeSinceStartup = 0;

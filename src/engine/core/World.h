@@ -1,6 +1,7 @@
 #pragma once
 // The single world: owns every object (live and detached), runs the hooks in frame order and
 // keeps the queues of routines, delayed calls and pending destroys.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,9 +32,20 @@ class World {
   static void RegisterSystemFactory(SystemFactory factory);
   template <class T>
   static T* GetSystem() {
-    for (auto& s : Get().systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    // Hot callers ask every frame: the answer is kept until the set of systems changes.
+    static uint64_t seen = 0;  // no set has generation 0
+    static T* found = nullptr;
+    World& w = Get();
+    if (seen != w.systemsGeneration_) {
+      found = nullptr;
+      for (auto& s : w.systems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) {
+          found = t;
+          break;
+        }
+      seen = w.systemsGeneration_;
+    }
+    return found;
   }
   static void AddSystem(std::unique_ptr<EngineSystem> system);
 
@@ -101,5 +113,6 @@ class World {
   ~World();
   std::unique_ptr<Impl> impl_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  uint64_t systemsGeneration_ = 1;  // moves on every change of systems_
   friend struct WorldAccess;
 };

@@ -40,8 +40,9 @@ const bool registered =
 namespace DebugLines {
 
 void DrawLine(const Vector3& from, const Vector3& to, const Color& color, float seconds) {
+  if (!PhysicsSystem::debugLineSink) return;  // nothing would draw it: spare the system lookup
   DebugLineSystem* system = System();
-  if (!system || !PhysicsSystem::debugLineSink) return;
+  if (!system) return;
   system->lines.push_back({from, to, color, Time::time + seconds});
 }
 
