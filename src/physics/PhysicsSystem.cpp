@@ -58,14 +58,15 @@ int Depth(const Transform* t) {
   return d;
 }
 
-// Calls `fn` on every component of `go` while the object stays active. Handlers may destroy or
-// deactivate anything, so the list is taken first (on top of `stack`, which is left as it was
-// found) and each entry checked before its call.
+// Calls `fn` on every component of `go` that takes `message`, while the object stays active.
+// Handlers may destroy or deactivate anything, so the list is taken first (on top of `stack`,
+// which is left as it was found) and each entry checked before its call.
 template <class Fn>
-void ForEachComponent(GameObject* go, std::vector<Ref<Component>>& stack, Fn&& fn) {
+void ForEachComponent(GameObject* go, Component::Message message, std::vector<Ref<Component>>& stack, Fn&& fn) {
   if (!go || !go->activeInHierarchy()) return;
   const std::size_t base = stack.size();
-  for (const auto& c : go->components()) stack.emplace_back(c.get());
+  for (const auto& c : go->components())
+    if (c->Receives(message)) stack.emplace_back(c.get());
   for (std::size_t i = base; i < stack.size() && go->activeInHierarchy(); ++i)
     if (Component* c = stack[i].get()) fn(c);
   stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end());
@@ -506,11 +507,11 @@ void PhysicsSystem::Dispatch() {
   const std::vector<hw::phys::ContactPoint>& points = eventPoints_;
 
   // The components on the collider's object and, when it differs, on its body's object.
-  auto deliver = [this](Collider* receiver, auto&& call) {
+  auto deliver = [this](Collider* receiver, Component::Message message, auto&& call) {
     GameObject* own = receiver->gameObject();
     GameObject* body = receiver->owner_ ? receiver->owner_->gameObject() : nullptr;
-    ForEachComponent(own, receivers_, call);
-    if (body && body != own) ForEachComponent(body, receivers_, call);
+    ForEachComponent(own, message, receivers_, call);
+    if (body && body != own) ForEachComponent(body, message, receivers_, call);
   };
   auto collision = [&](Collision& c, Collider* self, Collider* other, const PairEvent& e,
                        bool flip) -> const Collision& {
@@ -536,18 +537,24 @@ void PhysicsSystem::Dispatch() {
       void (Component::*hook)(Collider*) = e.phase == PairPhase::Enter  ? &Component::OnTriggerEnter
                                            : e.phase == PairPhase::Stay ? &Component::OnTriggerStay
                                                                         : &Component::OnTriggerExit;
-      deliver(a, [&](Component* c) { (c->*hook)(b); });
+      const Component::Message message = e.phase == PairPhase::Enter  ? Component::kTriggerEnter
+                                         : e.phase == PairPhase::Stay ? Component::kTriggerStay
+                                                                      : Component::kTriggerExit;
+      deliver(a, message, [&](Component* c) { (c->*hook)(b); });
       if (!stillThere()) continue;
-      deliver(b, [&](Component* c) { (c->*hook)(a); });
+      deliver(b, message, [&](Component* c) { (c->*hook)(a); });
     } else {
       void (Component::*hook)(const Collision&) = e.phase == PairPhase::Enter ? &Component::OnCollisionEnter
                                                   : e.phase == PairPhase::Stay ? &Component::OnCollisionStay
                                                                                : &Component::OnCollisionExit;
+      const Component::Message message = e.phase == PairPhase::Enter  ? Component::kCollisionEnter
+                                         : e.phase == PairPhase::Stay ? Component::kCollisionStay
+                                                                      : Component::kCollisionExit;
       const Collision& forA = collision(collisions_[0], a, b, e, false);
-      deliver(a, [&](Component* c) { (c->*hook)(forA); });
+      deliver(a, message, [&](Component* c) { (c->*hook)(forA); });
       if (!stillThere()) continue;
       const Collision& forB = collision(collisions_[1], b, a, e, true);
-      deliver(b, [&](Component* c) { (c->*hook)(forB); });
+      deliver(b, message, [&](Component* c) { (c->*hook)(forB); });
     }
   }
 }

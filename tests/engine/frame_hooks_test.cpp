@@ -1,5 +1,6 @@
 // Per-frame hooks run on the components that have them, in creation order, whatever joins,
-// leaves or sleeps in between.
+// leaves or sleeps in between; a component knows the hooks and messages its type overrides.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -40,6 +41,17 @@ class InheritsUpdate : public UpdateOnly {};
 class PrivateUpdate : public Named {
  private:
   void Update() override { Log("Update"); }
+};
+
+class Toucher : public Named {
+ public:
+  void OnCollisionStay(const Collision&) override {}
+  void OnTriggerEnter(Collider*) override {}
+};
+class InheritsTouch : public Toucher {};
+class PrivateExit : public Named {
+ private:
+  void OnTriggerExit(Collider*) override {}
 };
 
 // Runs something once, from its first Update.
@@ -136,6 +148,26 @@ TEST_F(FrameHooksTest, ComponentsAreListedOnlyForTheHooksTheirTypeOverrides) {
   World::Reset();
   Make<PrivateUpdate>("p");
   EXPECT_EQ(Frame(), (Log{"p.Update"}));
+}
+
+TEST_F(FrameHooksTest, ComponentsKnowTheMessagesTheirTypeOverrides) {
+  struct Case {
+    const char* name;
+    Component* made;
+    std::vector<Component::Message> received;
+  };
+  const Case cases[] = {
+      {"none", Make<NoHooks>("a"), {}},
+      {"two", Make<Toucher>("b"), {Component::kCollisionStay, Component::kTriggerEnter}},
+      {"inherited", Make<InheritsTouch>("c"), {Component::kCollisionStay, Component::kTriggerEnter}},
+      {"private", Make<PrivateExit>("d"), {Component::kTriggerExit}},
+  };
+  const Component::Message all[] = {Component::kCollisionEnter, Component::kCollisionStay, Component::kCollisionExit,
+                                    Component::kTriggerEnter,   Component::kTriggerStay,   Component::kTriggerExit};
+  for (const Case& c : cases)
+    for (Component::Message m : all)
+      EXPECT_EQ(c.made->Receives(m), std::count(c.received.begin(), c.received.end(), m) == 1)
+          << c.name << " message " << int(m);
 }
 
 TEST_F(FrameHooksTest, SleepersKeepTheirPlaceAndLateStartersStartFirst) {

@@ -47,8 +47,8 @@ class Component : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-  // A new T that is only put on the lists of the per-frame hooks its type overrides; every
-  // component is made through here (AddComponent, the loader, clones).
+  // A new T that knows which per-frame hooks and messages its type overrides (the world lists
+  // it only for those); every component is made through here (AddComponent, the loader, clones).
   template <class T>
   static std::unique_ptr<T> Make();
 
@@ -70,6 +70,17 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider* other) {}
   virtual void OnTriggerStay(Collider* other) {}
   virtual void OnTriggerExit(Collider* other) {}
+  // The contact and trigger messages above, as bits: which of them this component's type
+  // overrides (all, for a component not made through Make), so a sender can pass the others by.
+  enum Message : uint8_t {
+    kCollisionEnter = 1,
+    kCollisionStay = 2,
+    kCollisionExit = 4,
+    kTriggerEnter = 8,
+    kTriggerStay = 16,
+    kTriggerExit = 32
+  };
+  bool Receives(Message m) const { return (messages_ & m) != 0; }
 
   // Timed routines, owned by this component: stopped when it is destroyed or its object is
   // deactivated.
@@ -111,6 +122,7 @@ class Component : public Object {
   bool registered_ = false;         // in the world's component list
   size_t slot_ = 0;                 // index in that list
   uint8_t frameHooks_ = 0xff;       // per-frame hooks not yet found to be the base's
+  uint8_t messages_ = 0xff;         // Message bits its type overrides
   size_t hookSlot_[3] = {};         // index in each per-frame hook's list
   uint64_t serial_ = 0;             // registration order, for the start queue
 };
@@ -118,15 +130,27 @@ class Component : public Object {
 template <class T>
 std::unique_ptr<T> Component::Make() {
   auto c = std::make_unique<T>();
-  // A hook no class from Component down to T declares stays the base's. One that T's code
-  // cannot name (declared private) counts as overridden: the base version still drops it.
+  // A hook no class from Component down to T declares stays the base's. One declared out of
+  // reach from here (private) counts as overridden: for a frame hook the base version would
+  // still take it off its list.
   using Base = void (Component::*)();
   // Bits in the world's hook order: FixedUpdate, Update, LateUpdate.
   uint8_t hooks = 0;
   if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Base>; }) hooks |= 1u << 0;
   if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Base>; }) hooks |= 1u << 1;
   if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Base>; }) hooks |= 1u << 2;
-  static_cast<Component*>(c.get())->frameHooks_ = hooks;
+  using OnContact = void (Component::*)(const Collision&);
+  using OnTrigger = void (Component::*)(Collider*);
+  uint8_t messages = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionEnter), OnContact>; }) messages |= kCollisionEnter;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionStay), OnContact>; }) messages |= kCollisionStay;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionExit), OnContact>; }) messages |= kCollisionExit;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger>; }) messages |= kTriggerEnter;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger>; }) messages |= kTriggerStay;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>; }) messages |= kTriggerExit;
+  Component* base = c.get();
+  base->frameHooks_ = hooks;
+  base->messages_ = messages;
   return c;
 }
 
