@@ -269,9 +269,9 @@ bool BaseEnemy::IsLanded() {
 bool BaseEnemy::CanFall() {
   const Vector3 raised = transform()->position() + Vector3::up * 0.5f;
   const float length = 1.25f * landingDistance;
-  const bool left = Physics::Raycast(raised - Vector3::right * kFootOffset, Vector3::down, length, groundLayer);
-  const bool right = Physics::Raycast(raised + Vector3::right * kFootOffset, Vector3::down, length, groundLayer);
-  return !left && !right;
+  // Ground under one foot settles it: the other is not cast.
+  if (Physics::Raycast(raised - Vector3::right * kFootOffset, Vector3::down, length, groundLayer)) return false;
+  return !Physics::Raycast(raised + Vector3::right * kFootOffset, Vector3::down, length, groundLayer);
 }
 
 bool BaseEnemy::CanAttack() {
@@ -285,8 +285,10 @@ bool BaseEnemy::CanAttack() {
     RaycastHit right, left;
     const bool hitRight = Physics::BoxCast(own, kSweepHalfExtents, Vector3::right, right, Quaternion::identity,
                                            kSweepDistance, targetLayer);
-    const bool hitLeft = Physics::BoxCast(own, kSweepHalfExtents, Vector3::left, left, Quaternion::identity,
-                                          kSweepDistance, targetLayer);
+    // The left side only counts when the right holds no target: not swept otherwise.
+    const bool rightTarget = hitRight && Tagged(right);
+    const bool hitLeft = !rightTarget && Physics::BoxCast(own, kSweepHalfExtents, Vector3::left, left,
+                                                          Quaternion::identity, kSweepDistance, targetLayer);
     const RaycastHit* target = nullptr;
     Vector3 sweep;
     // One of its own kind in the way blocks the attack, whatever the other side holds.
@@ -294,7 +296,7 @@ bool BaseEnemy::CanAttack() {
       const auto* other = hit.collider->GetComponent<BaseEnemy>();
       return other && other->enemyType == enemyType;
     };
-    if (hitRight && Tagged(right)) {
+    if (rightTarget) {
       if (sameKind(right)) return false;
       target = &right;
       sweep = Vector3::right;

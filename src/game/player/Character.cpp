@@ -180,9 +180,9 @@ bool Character::GroundUnderFeet(float distance) {
 bool Character::CanFall() {
   const Vector3 raised = transform()->position() + Vector3::up * 0.5f;
   const float length = 1.25f * landingDistance;
-  const bool left = Physics::Raycast(raised - Vector3::right * 0.35f, Vector3::down, length, groundLayer);
-  const bool right = Physics::Raycast(raised + Vector3::right * 0.35f, Vector3::down, length, groundLayer);
-  return !left && !right;
+  // Ground under one foot settles it: the other is not cast.
+  if (Physics::Raycast(raised - Vector3::right * 0.35f, Vector3::down, length, groundLayer)) return false;
+  return !Physics::Raycast(raised + Vector3::right * 0.35f, Vector3::down, length, groundLayer);
 }
 
 bool Character::IsFree() {
