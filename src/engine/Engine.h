@@ -2,6 +2,7 @@
 // Umbrella header for component code.
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCache.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Event.h"
 #include "engine/core/Layers.h"

@@ -4,12 +4,19 @@
 #include "engine/core/Debug.h"
 #include "engine/data/TypeRegistry.h"
 
+namespace {
+uint64_t g_lastComponentsVersion = 0;
+}
+
 GameObject::GameObject(std::string n) : name(std::move(n)) {
   auto t = std::unique_ptr<Transform>(new Transform());
   transform_ = t.get();
   components_.push_back(std::move(t));
   transform_->gameObject_ = this;
+  ComponentsChanged();
 }
+
+void GameObject::ComponentsChanged() { componentsVersion_ = ++g_lastComponentsVersion; }
 
 GameObject::~GameObject() = default;
 
@@ -29,6 +36,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  ComponentsChanged();
   World::OnComponentAttached(raw);
   return raw;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A named, tagged node of the world with a transform and a list of components. Objects that
 // belong to a template are "detached": they never receive hooks until copied into the world.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ class GameObject final : public Object {
   // By registered type name; nullptr (with an error log line) when unknown.
   Component* AddComponent(std::string_view typeName);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Moves whenever a component joins or leaves this object; no two objects ever share a value,
+  // so (object, version) names one state of one object's list.
+  uint64_t componentsVersion() const { return componentsVersion_; }
 
   // Creates a live, active root object in the world.
   static GameObject* Create(std::string name = "GameObject");
@@ -54,6 +58,7 @@ class GameObject final : public Object {
   friend class Transform;
   friend struct WorldAccess;
   Component* Attach(std::unique_ptr<Component> c);
+  void ComponentsChanged();
 
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
@@ -62,6 +67,7 @@ class GameObject final : public Object {
   bool detached_ = true;
   bool dontDestroyOnLoad_ = false;
   size_t slot_ = 0;  // index in the world's object list
+  uint64_t componentsVersion_ = 0;
 };
 
 template <class T>

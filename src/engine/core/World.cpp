@@ -378,6 +378,7 @@ void TeardownComponent(World::Impl& w, Component* c) {
   if (it != comps.end()) {
     std::unique_ptr<Component> doomed = std::move(*it);
     comps.erase(it);
+    WA::componentsChanged(go);
   }
 }
 
@@ -452,6 +453,7 @@ void CloneInto(const GameObject* src, GameObject* dst, CloneMap& map) {
     WA::owner(raw) = dst;
     WA::enabledFlag(raw) = c->enabled();
     WA::comps(dst).push_back(std::move(copy));
+    WA::componentsChanged(dst);
     map.objects[c.get()] = raw;
     map.pairs.push_back({c.get(), raw, info});
   }

@@ -89,6 +89,7 @@ struct WorldAccess {
   static bool& detached(GameObject* g) { return g->detached_; }
   static bool& ddol(GameObject* g) { return g->dontDestroyOnLoad_; }
   static std::vector<std::unique_ptr<Component>>& comps(GameObject* g) { return g->components_; }
+  static void componentsChanged(GameObject* g) { g->ComponentsChanged(); }
   static World::Impl& impl() { return *World::Get().impl_; }
   static Transform*& parent(Transform* t) { return t->parent_; }
   static std::vector<Transform*>& children(Transform* t) { return t->children_; }

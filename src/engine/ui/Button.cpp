@@ -104,7 +104,7 @@ void Button::OnDisable() {
   RefreshState(true);
 }
 
-Graphic* Button::graphic() const { return targetGraphic ? targetGraphic.get() : GetComponent<Graphic>(); }
+Graphic* Button::graphic() const { return targetGraphic ? targetGraphic.get() : graphic_.Get(gameObject()); }
 
 SelectionState Button::currentSelectionState() const {
   if (!IsInteractable()) return SelectionState::Disabled;

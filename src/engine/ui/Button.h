@@ -87,4 +87,5 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
   SelectionState appliedState_ = SelectionState::Normal;
   ColorBlock appliedColors_;
   const Graphic* appliedGraphic_ = nullptr;
+  mutable ComponentCache<Graphic> graphic_;  // refreshed every frame
 };

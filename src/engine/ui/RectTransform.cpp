@@ -15,12 +15,12 @@ HW_REGISTER_COMPONENT(RectTransform)
 
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform()->parent();
-  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  return p ? parentRect_.Get(p->gameObject()) : nullptr;
 }
 
 Rect RectTransform::rect() const {
   Vector2 size;
-  if (const Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+  if (const Canvas* c = canvas_.Get(gameObject()); c && c->isRootCanvas()) {
     size = c->size();
   } else {
     const RectTransform* parent = parentRect();
@@ -39,7 +39,7 @@ Vector2 RectTransform::AnchorReference() const {
 
 void RectTransform::Sync() const {
   Transform* t = transform();
-  if (const Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+  if (const Canvas* c = canvas_.Get(gameObject()); c && c->isRootCanvas()) {
     c->PlaceOnScreen();
     return;
   }

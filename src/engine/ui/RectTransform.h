@@ -11,6 +11,8 @@
 template <class T>
 class Reflector;
 
+class Canvas;
+
 class RectTransform : public Component {
  public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
@@ -59,6 +61,9 @@ class RectTransform : public Component {
   mutable bool synced_ = false;
   mutable Vector2 lastAnchored_{};
   mutable Vector3 lastLocal_{};
+  // Layouts ask for these for every element, several times a frame.
+  mutable ComponentCache<RectTransform> parentRect_;
+  mutable ComponentCache<Canvas> canvas_;
 };
 
 class Camera;

@@ -109,10 +109,13 @@ void CharacterRig::Awake() {
 
 void CharacterRig::SyncLimbColliders() {
   if (!character) return;
-  for (auto& limb : character->ragdollRBs) {
+  const auto& limbs = character->ragdollRBs;
+  if (limbColliders_.size() < limbs.size()) limbColliders_.resize(limbs.size());
+  for (std::size_t i = 0; i < limbs.size(); ++i) {
+    Rigidbody* limb = limbs[i].get();
     if (!limb) continue;
     const bool simulated = !limb->isKinematic();
-    for (Collider* c : limb->GetComponents<Collider>())
+    for (Collider* c : limbColliders_[i].Get(limb->gameObject()))
       if (c->enabled() != simulated) c->SetEnabled(simulated);
   }
 }

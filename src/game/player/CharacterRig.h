@@ -6,6 +6,7 @@
 // once a limb is simulated (at death) its colliders come on and it stops being posed.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "game/player/PoseBlender.h"
@@ -41,4 +42,5 @@ class CharacterRig : public Component {
   void SyncLimbColliders();
 
   PoseBlender blend_;
+  std::vector<ComponentsCache<Collider>> limbColliders_;  // by ragdoll limb, asked every frame
 };

@@ -7,6 +7,8 @@
 
 #include "engine/Engine.h"
 
+class Rigidbody;
+
 class PoseBlender {
  public:
   // Takes the rest pose from the bones as they stand; missing bones rest at identity.
@@ -17,6 +19,8 @@ class PoseBlender {
              float blendSpeed);
 
  private:
+  bool Simulated(size_t bone, Transform* t);
+  std::vector<ComponentCache<Rigidbody>> bodies_;  // each bone's, asked every frame
   std::vector<Quaternion> rest_;
   std::vector<Quaternion> current_;
   Vector3 rootRest_;

@@ -8,7 +8,7 @@ void CanvasFit::Reflect(Reflector<CanvasFit>&) {}
 HW_REGISTER_COMPONENT(CanvasFit)
 
 void CanvasFit::Fit() {
-  auto* canvas = GetComponent<Canvas>();
+  auto* canvas = canvas_.Get(gameObject());
   if (!canvas || Screen::width <= 0 || Screen::height <= 0) return;
   const Vector2 ref = canvas->referenceResolution;
   const float screenAspect = static_cast<float>(Screen::width) / static_cast<float>(Screen::height);

@@ -3,10 +3,15 @@
 // reference scales by width, a wider one by height, so anchored layouts never leave the window.
 #include "engine/Engine.h"
 
+class Canvas;
+
 class CanvasFit : public Component {
  public:
   static void Reflect(Reflector<CanvasFit>& r);
   void Awake() override { Fit(); }
   void LateUpdate() override { Fit(); }
   void Fit();
+
+ private:
+  ComponentCache<Canvas> canvas_;  // asked every frame
 };
