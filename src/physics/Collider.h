@@ -51,6 +51,7 @@ class Collider : public Component {
   bool ownBody_ = false;
   Rigidbody* owner_ = nullptr;
   std::vector<const Transform*> chain_;  // this transform and its ancestors when last resolved
+  uint64_t resolvedLayout_ = 0;          // the transform's layout version then
   bool geometryDirty_ = true;
   Vector3 scale_;                 // lossy scale the geometry was built for
   hw::phys::Pose centre_;         // the shape's pose in this object's frame

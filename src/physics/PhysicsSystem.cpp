@@ -307,6 +307,7 @@ void PhysicsSystem::AttachCollider(Collider* c, Rigidbody* owner) {
   SetColliderOf(c->shape_, c);
   c->chain_.clear();
   for (const Transform* p = t; p; p = p->parent()) c->chain_.push_back(p);
+  c->resolvedLayout_ = t->layoutVersion();
 }
 
 void PhysicsSystem::DetachCollider(Collider* c) {
@@ -325,6 +326,15 @@ void PhysicsSystem::DetachCollider(Collider* c) {
 
 void PhysicsSystem::ResolveCollider(Collider* c) {
   Transform* t = c->transform();
+  // Parents and scale as when last resolved, on the body's own object or a static one: the
+  // owner, the geometry and the shape's place on its body are all as they were, only the
+  // settings and a static body's pose are left to compare.
+  const bool onOwnObject = !c->owner_ || c->owner_->gameObject() == c->gameObject();
+  if (c->shape_ && !topologyDirty_ && !c->geometryDirty_ && onOwnObject &&
+      c->resolvedLayout_ == t->layoutVersion()) {
+    SyncColliderSettings(c, t, false);
+    return;
+  }
   // The owning body can change when bodies come and go or the hierarchy above changes.
   bool chainChanged = c->chain_.empty();
   std::size_t n = 0;
@@ -363,6 +373,11 @@ void PhysicsSystem::ResolveCollider(Collider* c) {
     c->shapeDesc_.local = local;
     changed = true;
   }
+  c->resolvedLayout_ = t->layoutVersion();
+  SyncColliderSettings(c, t, changed);
+}
+
+void PhysicsSystem::SyncColliderSettings(Collider* c, const Transform* t, bool changed) {
   const int layer = std::clamp(c->gameObject()->layer, 0, 31);
   const Material material = ToMaterial(c->material_.get());
   if (c->shapeDesc_.trigger != c->isTrigger_ || c->shapeDesc_.layer != layer ||
@@ -475,14 +490,26 @@ void PhysicsSystem::WriteBack() {
   // Parents first, so a child body is not shifted by its parent's write after its own.
   std::vector<std::pair<int, std::size_t>>& order = writeOrder_;  // reused: no allocation a step
   order.clear();
+  int deepest = 0;
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
     const Rigidbody* rb = bodies_[i];
     if (rb->isKinematic_) continue;
     if (!(i < awakeBefore_.size() && awakeBefore_[i]) && world_.IsSleeping(rb->body_)) continue;
-    order.emplace_back(Depth(rb->transform()), i);
+    const int depth = Depth(rb->transform());
+    deepest = std::max(deepest, depth);
+    order.emplace_back(depth, i);
   }
-  // Entries come in body order, so (depth, body) order is the stable order by depth.
-  std::sort(order.begin(), order.end());
+  // Entries come in body order, so (depth, body) order is the stable order by depth: the few
+  // depths are counted out rather than sorted.
+  if (!std::is_sorted(order.begin(), order.end())) {
+    std::vector<std::size_t>& start = depthStart_;
+    start.assign(static_cast<std::size_t>(deepest) + 2, 0);
+    for (const auto& e : order) ++start[static_cast<std::size_t>(e.first) + 1];
+    for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+    sortedOrder_.resize(order.size());
+    for (const auto& e : order) sortedOrder_[start[static_cast<std::size_t>(e.first)]++] = e;
+    order.swap(sortedOrder_);
+  }
   for (const auto& [depth, i] : order) {
     Rigidbody* rb = bodies_[i];
     Transform* t = rb->transform();

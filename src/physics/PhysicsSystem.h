@@ -58,6 +58,9 @@ class PhysicsSystem final : public EngineSystem {
   void SyncColliders();
   void SyncJoints();
   void ResolveCollider(Collider* c);
+  // Trigger flag, layer and material, and where a static collider's own body is; hands the
+  // shape to the world if they or what the caller found (`changed`) differ.
+  void SyncColliderSettings(Collider* c, const Transform* t, bool changed);
   void AttachCollider(Collider* c, Rigidbody* owner);
   void DetachCollider(Collider* c);
   hw::phys::Pose PlaceOnBody(const Collider* c, const hw::phys::Pose& centre) const;
@@ -80,6 +83,8 @@ class PhysicsSystem final : public EngineSystem {
   Vector3 appliedGravity_;
   std::vector<char> awakeBefore_;  // per body in bodies_, at the start of the step
   std::vector<std::pair<int, std::size_t>> writeOrder_;  // WriteBack's (depth, body) list
+  std::vector<std::pair<int, std::size_t>> sortedOrder_;  // and its scratch
+  std::vector<std::size_t> depthStart_;
   // Dispatch's copies of a step's messages and scratch, kept to spare allocations each step.
   std::vector<hw::phys::PairEvent> events_;
   std::vector<hw::phys::ContactPoint> eventPoints_;

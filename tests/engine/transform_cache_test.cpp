@@ -149,4 +149,63 @@ TEST_F(TransformCacheTest, HierarchyVersionMovesWithChangesOnly) {
   EXPECT_EQ(child->transform()->hierarchyVersion(), stranger->transform()->hierarchyVersion());
 }
 
+TEST_F(TransformCacheTest, LayoutVersionMovesWithParentsAndScalesOnly) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* mid = GameObject::Create("mid");
+  GameObject* leaf = GameObject::Create("leaf");
+  GameObject* stranger = GameObject::Create("stranger");
+  mid->transform()->SetParent(root->transform(), false);
+  leaf->transform()->SetParent(mid->transform(), false);
+  Transform* const chain[] = {root->transform(), mid->transform(), leaf->transform()};
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    bool root, mid, leaf;  // whose version moves
+  };
+  const Case cases[] = {
+      {"moving and turning", [&] { root->transform()->SetPositionAndRotation({1, 2, 3}, Quaternion::Euler({0, 30, 0})); },
+       false, false, false},
+      {"scaling to the scale already there", [&] { mid->transform()->SetLocalScale(Vector3::one); }, false, false, false},
+      {"scaling another object", [&] { stranger->transform()->SetLocalScale({2, 2, 2}); }, false, false, false},
+      {"scaling the middle", [&] { mid->transform()->SetLocalScale({2, 1, 1}); }, false, true, true},
+      {"scaling the root", [&] { root->transform()->SetLocalScale({1, 3, 1}); }, true, true, true},
+      {"the leaf to another parent", [&] { leaf->transform()->SetParent(stranger->transform(), true); }, false, false,
+       true},
+      {"the leaf back", [&] { leaf->transform()->SetParent(mid->transform(), false); }, false, false, true},
+      {"the middle out on its own", [&] { mid->transform()->SetParent(nullptr, false); }, false, true, true},
+      {"setting the parent it has", [&] { mid->transform()->SetParent(nullptr, true); }, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint64_t before[3];
+    for (int i = 0; i < 3; ++i) before[i] = chain[i]->layoutVersion();
+    c.act();
+    const bool moved[] = {c.root, c.mid, c.leaf};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(chain[i]->layoutVersion() != before[i], moved[i]) << chain[i]->gameObject()->name;
+  }
+}
+
+TEST_F(TransformCacheTest, PositionAndRotationTogetherLandAsOneAfterTheOther) {
+  GameObject* parent = GameObject::Create("parent");
+  parent->transform()->SetLocalPosition({1, -2, 0.5f});
+  parent->transform()->SetLocalRotation(Quaternion::Euler({10, 35, -20}));
+  parent->transform()->SetLocalScale({1.5f, 0.7f, 2});
+  GameObject* together = GameObject::Create("together");
+  GameObject* apart = GameObject::Create("apart");
+  together->transform()->SetParent(parent->transform(), false);
+  apart->transform()->SetParent(parent->transform(), false);
+  const Vector3 p(0.3f, 4.1f, -2.7f);
+  const Quaternion q = Quaternion::Euler({-40, 12, 77});
+  together->transform()->SetPositionAndRotation(p, q);
+  apart->transform()->SetPosition(p);
+  apart->transform()->SetRotation(q);
+  ExpectBits(together->transform()->localPosition(), apart->transform()->localPosition());
+  const Quaternion a = together->transform()->localRotation(), b = apart->transform()->localRotation();
+  EXPECT_EQ(a.x, b.x);
+  EXPECT_EQ(a.y, b.y);
+  EXPECT_EQ(a.z, b.z);
+  EXPECT_EQ(a.w, b.w);
+  ExpectMatchesLocals(together->transform());
+}
+
 }  // namespace

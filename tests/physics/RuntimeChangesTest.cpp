@@ -61,7 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    0.25f, ""},
         ChangeCase{"GrowsBySize", [](GameObject* c, GameObject*) { c->GetComponent<BoxCollider>()->SetSize({1, 1, 1}); },
-                   0.5f, ""}),
+                   0.5f, ""},
+        ChangeCase{"GrowsByScale", [](GameObject* c, GameObject*) { c->transform()->SetLocalScale({2, 2, 2}); },
+                   0.5f, ""},
+        ChangeCase{"PlatformGrowsWithItsParent",
+                   [](GameObject*, GameObject* p) {
+                     GameObject* holder = GameObject::Create("Holder");
+                     holder->transform()->SetPosition({0, -0.5f, 0});
+                     p->transform()->SetParent(holder->transform(), true);
+                     World::Frame(1.0 / 60.0);  // a step under the holder before it grows
+                     holder->transform()->SetLocalScale({1, 3, 1});  // its top rises to 1
+                   },
+                   1.25f, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, DebugLinesOutlineCollidersAndCasts) {

@@ -8,7 +8,7 @@ namespace {
 uint64_t g_lastVersion = 0;
 }
 
-Transform::Transform() : version_(++g_lastVersion) {}
+Transform::Transform() : version_(++g_lastVersion), layoutVersion_(++g_lastVersion) {}
 
 void Transform::Changed() {
   Invalidate();
@@ -20,6 +20,11 @@ void Transform::Invalidate() {
   if (stale_ == kAllStale) return;
   stale_ = kAllStale;
   for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::MarkLayoutChanged() {
+  layoutVersion_ = ++g_lastVersion;
+  for (Transform* c : children_) c->MarkLayoutChanged();
 }
 
 void Transform::MarkHierarchyChanged() {
@@ -84,8 +89,15 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-  SetPosition(p);
-  SetRotation(q);
+  // Neither write moves the parent, so both local values come from it as it stands: one change
+  // to pass on instead of two.
+  const Vector3 lp = parent_ ? parent_->InverseTransformPoint(p) : p;
+  const Quaternion lq = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+  const bool moved = !SameBits(localPosition_, lp);
+  const bool turned = !SameBits(localRotation_, lq);
+  if (moved) localPosition_ = lp;
+  if (turned) localRotation_ = lq;
+  if (moved || turned) Changed();
 }
 
 void Transform::SetUp(const Vector3& up) { SetRotation(Quaternion::FromToRotation(Vector3::up, up)); }
@@ -160,6 +172,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) parent_->children_.push_back(this);
   Invalidate();
   MarkHierarchyChanged();
+  MarkLayoutChanged();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);

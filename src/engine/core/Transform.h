@@ -35,6 +35,7 @@ class Transform final : public Component {
     if (!SameBits(localScale_, s)) {
       localScale_ = s;
       Changed();
+      MarkLayoutChanged();
     }
   }
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -90,6 +91,9 @@ class Transform final : public Component {
   uint64_t hierarchyVersion() const;
   // For state beside the transforms that a layout reads (a rectangle's anchors or size).
   void MarkHierarchyChanged();
+  // Changes whenever the chain of parents above this transform or its world scale may have
+  // changed (a parent or a scale set on it or above it); moves and turns leave it as it is.
+  uint64_t layoutVersion() const { return layoutVersion_; }
 
  private:
   friend class GameObject;
@@ -108,6 +112,8 @@ class Transform final : public Component {
   void Changed();
   // Marks this transform's world values and those of everything below it stale.
   void Invalidate();
+  // A new layout version for this transform and everything below it.
+  void MarkLayoutChanged();
   const Matrix4x4& WorldMatrix() const;
   const Matrix4x4& InverseWorldMatrix() const;
 
@@ -118,4 +124,5 @@ class Transform final : public Component {
   mutable Vector3 worldPosition_{};
   mutable Quaternion worldRotation_ = Quaternion::identity;
   uint64_t version_ = 0;  // kept on roots
+  uint64_t layoutVersion_ = 0;
 };
