@@ -1,6 +1,8 @@
 // The layout is only redone when something it reads changed: every such change must still
 // reach the elements by the next frame.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ui/UiFixture.h"
 
@@ -73,6 +75,26 @@ TEST_F(CanvasLayoutTest, ASettledLayoutWritesNothing) {
   Frames(1);
   ExpectNear(corner_->transform()->position(), {530, 945, 0});
   EXPECT_NE(canvasGo_->transform()->hierarchyVersion(), settled);
+}
+
+TEST_F(CanvasLayoutTest, DrawOrderGoesBySortingOrderThenByWhenEnabled) {
+  // The fixture's canvas has order 0 and came first.
+  const int orders[] = {3, 1, 3, 0, 1, -2};
+  std::vector<Canvas*> made;
+  for (int order : orders) {
+    GameObject* go = GameObject::Create("c" + std::to_string(made.size()));
+    go->AddComponent<RectTransform>();
+    made.push_back(go->AddComponent<Canvas>());
+    made.back()->sortingOrder = order;
+  }
+  Canvas* fixture = canvasGo_->GetComponent<Canvas>();
+  const std::vector<Canvas*> expected = {made[5], fixture, made[3], made[1], made[4], made[0], made[2]};
+  EXPECT_EQ(Canvas::DrawOrder(), expected);
+  // Switched off and on again, one joins the back of its order.
+  made[0]->SetEnabled(false);
+  made[0]->SetEnabled(true);
+  const std::vector<Canvas*> after = {made[5], fixture, made[3], made[1], made[4], made[2], made[0]};
+  EXPECT_EQ(Canvas::DrawOrder(), after);
 }
 
 }  // namespace

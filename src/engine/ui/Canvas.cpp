@@ -86,9 +86,14 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
 
 void Canvas::CollectDrawOrder(std::vector<Canvas*>& out) {
   out.clear();
-  for (Canvas* c : Enabled())
-    if (c->isActiveAndEnabled() && !c->destroyRequested() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Each one goes after those of its order or lower: stable, and with a handful of canvases
+  // (several times a frame) no buffer for a stable sort to take from the heap.
+  for (Canvas* c : Enabled()) {
+    if (!c->isActiveAndEnabled() || c->destroyRequested() || !c->isRootCanvas()) continue;
+    auto at = out.end();
+    while (at != out.begin() && c->sortingOrder < (*(at - 1))->sortingOrder) --at;
+    out.insert(at, c);
+  }
 }
 
 std::vector<Canvas*> Canvas::DrawOrder() {
