@@ -77,9 +77,10 @@ void Canvas::PlaceOnScreen() const {
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
   std::vector<Graphic*> out;
+  // Asked on every frame the pointer moves: no list per object on the way.
   Walk(gameObject(), [&](GameObject* go) {
-    for (auto* g : go->GetComponents<Graphic>())
-      if (g->enabled()) out.push_back(g);
+    for (const auto& c : go->components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
   });
   return out;
 }
