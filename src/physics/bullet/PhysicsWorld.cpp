@@ -191,6 +191,7 @@ void PhysicsWorld::Impl::Substep(int index, float dt) {
   for (BodyRec* b : moving) {
     btRigidBody& rb = *b->rb;
     b->preStepVelocity = rb.getLinearVelocity();
+    if (b->particle) continue;  // the chain solver moved it already
     if (b->desc.type == BodyType::Dynamic) {
       if (!b->force.isZero()) rb.applyCentralForce(b->force);
       if (!b->torque.isZero()) rb.applyTorque(b->torque);
@@ -249,7 +250,11 @@ void PhysicsWorld::Step() {
   const int n = w.settings.substeps;
   const float dt = w.settings.fixedDeltaTime / static_cast<float>(n);
   for (int i = 0; i < n; ++i) w.Substep(i, dt);
-  w.EndChainStep();
+  {
+    const auto t0 = std::chrono::steady_clock::now();
+    w.EndChainStep();
+    w.bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
   for (BodyRec* b : w.moving) {
     b->force = b->torque = btVector3(0, 0, 0);
     if (b->hasTarget) {

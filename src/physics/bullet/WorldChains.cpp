@@ -303,7 +303,11 @@ void PhysicsWorld::Impl::StepChains(float dt) {
   hi += grow;
   if (layers != 0) {
     for (BodyRec* b : bodyOrder) {
-      if (b->particle || !b->inWorld || b->solid.children.empty()) continue;
+      // Static and kinematic shapes only: a rope pushing a body one way could hold up the very
+      // crate it hangs (the segment pushed out of it pulls it up), and a light rope hardly
+      // moves a body anyway.
+      if (b->particle || b->desc.type == BodyType::Dynamic || !b->inWorld || b->solid.children.empty())
+        continue;
       const btTransform pose = b->ObjectPose();
       for (const ShapeRec* s : b->solid.children) {
         if (!((layers >> std::clamp(s->desc.layer, 0, 31)) & 1u)) continue;
@@ -362,10 +366,10 @@ void PhysicsWorld::Impl::StepChains(float dt) {
         n.q.normalize();
       }
     }
-    // Alternate the sweep so neither end of a chain always goes last.
-    const bool backwards = (s & 1) != 0;
+    // One sweep in the same order every substep: alternating it sloshes the chain's remaining
+    // stretch from end to end, which reads as metres a second of false speed and never sleeps.
     for (int k = 0; k < linkCount; ++k) {
-      const ChainLink& l = chainLinks[static_cast<std::size_t>(backwards ? linkCount - 1 - k : k)];
+      const ChainLink& l = chainLinks[static_cast<std::size_t>(k)];
       ChainNode& a = chainNodes[static_cast<std::size_t>(l.a)];
       ChainNode& b = chainNodes[static_cast<std::size_t>(l.b)];
       const btVector3 pa = AnchorPoint(a, l.ra);
@@ -440,10 +444,13 @@ void PhysicsWorld::Impl::StepChains(float dt) {
     quiet = quiet && n.v.length2() <= sleepV2 && n.w.length2() <= sleepW2;
     if (n.kind == ChainNode::Kind::Particle) {
       btTransform t = rb.getWorldTransform();
-      t.setOrigin(n.x - n.v * dt);
+      t.setOrigin(n.x);
       rb.setWorldTransform(t);
+      rb.setInterpolationWorldTransform(t);
       rb.setLinearVelocity(n.v);
       rb.setAngularVelocity(btVector3(0, 0, 0));
+      rb.forceActivationState(ISLAND_SLEEPING);  // see ApplyType: Bullet must not touch its speed
+      continue;
     } else {
       // The world's substeps add gravity before moving: start where they end on the solved pose.
       const btVector3 v0 = n.v - n.accel * dt;
@@ -481,17 +488,11 @@ void PhysicsWorld::Impl::StepChains(float dt) {
   }
 }
 
+// Bullet updates the bounds of active objects only; the particles' are brought up to date once.
 void PhysicsWorld::Impl::EndChainStep() {
   if (chainLinks.empty() || chainsAsleep) return;
-  for (const ChainNode& n : chainNodes) {
-    if (n.kind != ChainNode::Kind::Particle) continue;
-    btRigidBody& rb = *n.body->rb;
-    btTransform t = rb.getWorldTransform();
-    t.setOrigin(n.x);
-    rb.setWorldTransform(t);
-    rb.setInterpolationWorldTransform(t);
-    SyncTriggerProxy(*n.body);
-  }
+  for (const ChainNode& n : chainNodes)
+    if (n.kind == ChainNode::Kind::Particle && n.body->inWorld) world->updateSingleAabb(n.body->rb.get());
 }
 
 float PhysicsWorld::Impl::ChainLinkError(const JointRec& j) const {
