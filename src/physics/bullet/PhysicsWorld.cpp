@@ -206,6 +206,7 @@ void PhysicsWorld::Impl::Substep(int index, float dt) {
     }
   }
   const auto t0 = std::chrono::steady_clock::now();
+  RefreshParticleBounds();
   world->stepSimulation(dt, 0, dt);
   bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   ++substepCount;
@@ -250,11 +251,6 @@ void PhysicsWorld::Step() {
   const int n = w.settings.substeps;
   const float dt = w.settings.fixedDeltaTime / static_cast<float>(n);
   for (int i = 0; i < n; ++i) w.Substep(i, dt);
-  {
-    const auto t0 = std::chrono::steady_clock::now();
-    w.EndChainStep();
-    w.bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  }
   for (BodyRec* b : w.moving) {
     b->force = b->torque = btVector3(0, 0, 0);
     if (b->hasTarget) {

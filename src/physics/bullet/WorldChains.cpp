@@ -488,8 +488,11 @@ void PhysicsWorld::Impl::StepChains(float dt) {
   }
 }
 
-// Bullet updates the bounds of active objects only; the particles' are brought up to date once.
-void PhysicsWorld::Impl::EndChainStep() {
+// Bullet updates the bounds of active objects only. The particles' are set before every substep:
+// the first moves them, the rest keep them among the broadphase's moving proxies, which are
+// updated in place; a proxy left alone for two substeps is moved to the resting tree, and taking
+// it out of there again every step cost more than the whole chain solve.
+void PhysicsWorld::Impl::RefreshParticleBounds() {
   if (chainLinks.empty() || chainsAsleep) return;
   for (const ChainNode& n : chainNodes)
     if (n.kind == ChainNode::Kind::Particle && n.body->inWorld) world->updateSingleAabb(n.body->rb.get());

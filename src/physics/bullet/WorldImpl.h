@@ -314,7 +314,7 @@ struct PhysicsWorld::Impl {
   void BuildChainLink(JointRec& j);
   void RebuildChainLists();
   void StepChains(float dt);
-  void EndChainStep();  // after the world's substeps: particles exactly where solved
+  void RefreshParticleBounds();  // before each of the world's substeps
   float ChainLinkError(const JointRec& j) const;
 
   // stepping and contacts (PhysicsWorld.cpp, WorldContacts.cpp)
