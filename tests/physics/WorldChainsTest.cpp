@@ -185,4 +185,27 @@ TEST(WorldChains, AChainAtRestSleepsAndAPushWakesIt) {
   EXPECT_GT(w.GetPose(r.segments.back()).position.x, before.x + 0.05f);
 }
 
+// A blade sliding into a rope asleep on the floor wakes it and shoves it aside.
+TEST(WorldChains, AMovingKinematicBodyWakesARestingRopeAndPushesIt) {
+  PhysicsWorld w(Chains());
+  StaticBox(w, {0, 0, 0}, {5, 0.5f, 5});
+  BodyDesc d;
+  d.type = BodyType::Kinematic;
+  d.pose.position = {0, 0.7f, -1.0f};
+  const BodyId blade = w.CreateBody(d);
+  ShapeDesc s;
+  s.kind = ShapeKind::Box;
+  s.halfExtents = {2, 0.15f, 0.1f};
+  w.AddShape(blade, s);
+  const Rope r = HangRope(w, {-1.2f, 0.6f, 0}, 20, {1, 0, 0});
+  w.DestroyJoint(r.joints[0]);
+  for (int i = 0; i < 300; ++i) w.Step();
+  ASSERT_TRUE(w.IsSleeping(r.segments[10]));
+  for (int i = 1; i <= 60; ++i) {
+    w.MoveKinematic(blade, {{0, 0.7f, -1.0f + 0.03f * static_cast<float>(i)}, {}});
+    w.Step();
+  }
+  EXPECT_GT(w.GetPose(r.segments[10]).position.z, 0.7f) << "shoved ahead of the blade";
+}
+
 }  // namespace

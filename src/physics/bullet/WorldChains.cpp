@@ -145,12 +145,12 @@ bool PhysicsWorld::Impl::QualifiesAsParticle(const BodyRec& b) const {
 
 void PhysicsWorld::Impl::ClassifyChains() {
   chainsDirty = false;
-  chainsAsleep = false;
-  chainQuietSteps = 0;
+  bool changed = false;
   for (BodyRec* b : bodyOrder) {
     const bool particle = QualifiesAsParticle(*b);
     if (particle == b->particle) continue;
     b->particle = particle;
+    changed = true;
     // Its gravity, drag and contacts are the chain solver's now (or Bullet's again).
     ApplyGravity(*b);
     ApplyDamping(*b);
@@ -164,11 +164,14 @@ void PhysicsWorld::Impl::ClassifyChains() {
   for (JointRec* j : jointOrder) {
     const bool chain = IsBallJoint(j->desc) && (j->a->particle || (j->b && j->b->particle));
     if (chain == j->chain) continue;
+    changed = true;
     j->chain = chain;
     j->chainRest = -1.0f;
     j->rebuild = true;
     anyJointDirty = true;
   }
+  if (changed) chainsAsleep = false;  // bodies elsewhere come and go without waking the ropes
+  if (changed) chainQuietSteps = 0;
 }
 
 // The link's length is what it spans now: from a particle's centre, or a body's anchor.
@@ -238,6 +241,16 @@ void PhysicsWorld::Impl::StepChains(float dt) {
         wake = wake || (rb.isActive() && (rb.getLinearVelocity().length2() > sleepV2 ||
                                           rb.getAngularVelocity().length2() > sleepW2 ||
                                           n.kind == ChainNode::Kind::Dynamic));
+    }
+    // A hook is a node; a blade or a door moving into a resting rope is not.
+    for (std::size_t i = 0; !wake && i < moving.size(); ++i) {
+      const BodyRec& b = *moving[i];
+      if (b.desc.type != BodyType::Kinematic || !(b.hasTarget || b.movedByCode) || !b.inWorld) continue;
+      const btBroadphaseProxy* proxy = b.rb->getBroadphaseHandle();
+      if (!proxy) continue;
+      wake = proxy->m_aabbMax.x() >= chainLo.x() && proxy->m_aabbMin.x() <= chainHi.x() &&
+             proxy->m_aabbMax.y() >= chainLo.y() && proxy->m_aabbMin.y() <= chainHi.y() &&
+             proxy->m_aabbMax.z() >= chainLo.z() && proxy->m_aabbMin.z() <= chainHi.z();
     }
     if (!wake) return;
     chainsAsleep = false;
@@ -469,6 +482,8 @@ void PhysicsWorld::Impl::StepChains(float dt) {
   chainQuietSteps = quiet ? chainQuietSteps + 1 : 0;
   if (chainQuietSteps >= kQuietStepsToSleep) {
     chainsAsleep = true;
+    chainLo = lo;  // where the particles were, grown by their reach
+    chainHi = hi;
     for (ChainNode& n : chainNodes) {
       if (!n.body || n.invMass == 0.0f) continue;
       btRigidBody& rb = *n.body->rb;
