@@ -208,7 +208,7 @@ void PhysicsWorld::Impl::Substep(int index, float dt) {
   const auto t0 = std::chrono::steady_clock::now();
   RefreshParticleBounds();
   world->stepSimulation(dt, 0, dt);
-  bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   ++substepCount;
   for (BodyRec* b : moving) {
     if (b->desc.type == BodyType::Dynamic && b->desc.maxAngularVelocity > 0.0f) {
@@ -246,7 +246,7 @@ void PhysicsWorld::Step() {
   {
     const auto t0 = std::chrono::steady_clock::now();
     w.StepChains(w.settings.fixedDeltaTime);
-    w.bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    w.solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   const int n = w.settings.substeps;
   const float dt = w.settings.fixedDeltaTime / static_cast<float>(n);
@@ -282,7 +282,7 @@ int PhysicsWorld::Advance(float frameDelta, const std::function<void()>& onStep)
 }
 
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->stepCount; }
-double PhysicsWorld::BulletSeconds() const { return impl_->bulletSeconds; }
+double PhysicsWorld::SolverSeconds() const { return impl_->solverSeconds; }
 
 const std::vector<PairEvent>& PhysicsWorld::Events() const { return impl_->events; }
 const std::vector<ContactPoint>& PhysicsWorld::EventPoints() const { return impl_->eventPoints; }
