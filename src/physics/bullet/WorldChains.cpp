@@ -242,10 +242,12 @@ void PhysicsWorld::Impl::StepChains(float dt) {
                                           rb.getAngularVelocity().length2() > sleepW2 ||
                                           n.kind == ChainNode::Kind::Dynamic));
     }
-    // A hook is a node; a blade or a door moving into a resting rope is not.
+    // A hook is a node; a blade or a door moving into a resting rope is not. Only solid shapes the
+    // particles would meet count: the boy's animated limbs move beside his rope every frame.
     for (std::size_t i = 0; !wake && i < moving.size(); ++i) {
       const BodyRec& b = *moving[i];
       if (b.desc.type != BodyType::Kinematic || !(b.hasTarget || b.movedByCode) || !b.inWorld) continue;
+      if ((static_cast<std::uint32_t>(b.solid.group) & chainLayers) == 0) continue;
       const btBroadphaseProxy* proxy = b.rb->getBroadphaseHandle();
       if (!proxy) continue;
       wake = proxy->m_aabbMax.x() >= chainLo.x() && proxy->m_aabbMin.x() <= chainHi.x() &&
@@ -484,6 +486,7 @@ void PhysicsWorld::Impl::StepChains(float dt) {
     chainsAsleep = true;
     chainLo = lo;  // where the particles were, grown by their reach
     chainHi = hi;
+    chainLayers = layers;
     for (ChainNode& n : chainNodes) {
       if (!n.body || n.invMass == 0.0f) continue;
       btRigidBody& rb = *n.body->rb;

@@ -257,6 +257,7 @@ struct PhysicsWorld::Impl {
   int chainQuietSteps = 0;  // steps every chain node has been at rest
   bool chainsAsleep = false;
   btVector3 chainLo{0, 0, 0}, chainHi{0, 0, 0};  // the particles' bounds when they fell asleep
+  std::uint32_t chainLayers = 0;                  // the layers their shapes meet
 
   std::uint64_t stepCount = 0;
   std::uint64_t substepCount = 0;
