@@ -24,9 +24,11 @@ btVector3 AnchorPoint(const ChainNode& n, const btVector3& local) {
   return n.x + quatRotate(n.q, local);
 }
 
-// How easily a node gives along direction d at world offset r from its centre.
-float Give(const ChainNode& n, const btVector3& r, const btVector3& d) {
+// How easily a node gives along direction d at world offset r from its centre. A particle's
+// linear factor is one on every axis, so its give is its inverse mass (d is a unit vector).
+[[gnu::always_inline]] inline float Give(const ChainNode& n, const btVector3& r, const btVector3& d) {
   if (n.invMass == 0.0f) return 0.0f;
+  if (n.kind == ChainNode::Kind::Particle) return n.invMass * d.dot(d);
   const btVector3 lf = Mul(n.linearFactor, d);
   float w = n.invMass * lf.dot(d);
   if (n.kind == ChainNode::Kind::Dynamic) {
@@ -36,8 +38,12 @@ float Give(const ChainNode& n, const btVector3& r, const btVector3& d) {
   return w;
 }
 
-void Push(ChainNode& n, const btVector3& r, const btVector3& p) {
+[[gnu::always_inline]] inline void Push(ChainNode& n, const btVector3& r, const btVector3& p) {
   if (n.invMass == 0.0f) return;
+  if (n.kind == ChainNode::Kind::Particle) {
+    n.x += p * n.invMass;
+    return;
+  }
   n.x += Mul(n.linearFactor, p) * n.invMass;
   if (n.kind != ChainNode::Kind::Dynamic) return;
   const btVector3 dtheta = Mul(n.angularFactor, n.invInertia * r.cross(p));
