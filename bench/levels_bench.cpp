@@ -1,7 +1,7 @@
 // Per shipped level, played headless in the game scene as a replay plays it:
 //  - the level's whole solution replay: mean frame cost (simulation and game logic), the time
-//    Bullet's own stepping took inside those same frames (the same bodies over the same
-//    simulated window), their ratio, and the stretch of the ropes carrying the boy while he
+//    physics solvers took inside those same frames (Bullet's stepping and the rope chains: the
+//    same bodies over the same simulated window), their ratio, and the stretch of the ropes carrying the boy while he
 //    hangs (peak and mean of the worst rope per frame; cut-off parts tied to him apart);
 //  - the boy left hanging without input: a frame while he still swings (0.5 s to 2.5 s) and one
 //    after the scene has had 15 s to settle.
@@ -101,14 +101,14 @@ class LevelSession {
   LevelSession(const LevelSession&) = delete;
   LevelSession& operator=(const LevelSession&) = delete;
 
-  // Plays one frame; returns its wall time, and adds Bullet's share of it to *bullet.
+  // Plays one frame; returns its wall time, and adds the solvers' share of it to *bullet.
   double Frame(double* bullet = nullptr) {
     PhysicsSystem* physics = PhysicsSystem::Current();
-    const double b0 = physics ? physics->world().BulletSeconds() : 0.0;
+    const double b0 = physics ? physics->world().SolverSeconds() : 0.0;
     const auto t0 = Clock::now();
     World::Frame(kFrame);
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (bullet && physics) *bullet += physics->world().BulletSeconds() - b0;
+    if (bullet && physics) *bullet += physics->world().SolverSeconds() - b0;
     return wall;
   }
   double Played() const { return Time::unscaledTimeAsDouble - start_; }
@@ -235,8 +235,8 @@ void BM_Replay(benchmark::State& state, const std::string& level) {
   for (auto _ : state) {
     const ReplayRun run = PlaySolution(level);
     state.SetIterationTime(run.frame);
-    state.counters["bullet_us"] = run.bullet * 1e6;
-    state.counters["frame_over_bullet"] = run.bullet > 0 ? run.frame / run.bullet : 0;
+    state.counters["solve_us"] = run.bullet * 1e6;
+    state.counters["frame_over_solve"] = run.bullet > 0 ? run.frame / run.bullet : 0;
     state.counters["peak_stretch_pct"] = run.peak * 100;
     state.counters["mean_stretch_pct"] = run.mean * 100;
     state.counters["cut_part_peak_pct"] = run.cutPeak * 100;
@@ -275,7 +275,7 @@ void PrintSummary() {
   std::fprintf(stderr,
                "\nmedians of %d runs   frame = simulation + game logic per 60 Hz frame over the whole solution replay\n"
                "%-8s %9s %9s %6s  %6s %6s %7s  %4s   %9s %9s %6s\n",
-               Repetitions(), "level", "frame us", "bullet us", "ratio", "peak %", "mean %", "cut %", "won", "swing us",
+               Repetitions(), "level", "frame us", "solve us", "ratio", "peak %", "mean %", "cut %", "won", "swing us",
                "settled", "ratio");
   double frames = 0, bullets = 0;
   for (const auto& [level, runs] : Replays()) {
@@ -298,7 +298,7 @@ void PrintSummary() {
   for (const Row& r : rows) costs.push_back(r.frame);
   const auto heaviest = std::max_element(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.frame < b.frame; });
   std::fprintf(stderr, "summary: typical level %.1f us per frame (median of %zu levels), heaviest %s %.1f us, "
-               "frame / bullet overall %.3f\n",
+               "frame / solve overall %.3f\n",
                Median(costs) * 1e6, rows.size(), heaviest->level.c_str(), heaviest->frame * 1e6,
                bullets > 0 ? frames / bullets : 0.0);
 }

@@ -13,6 +13,7 @@
 #include "game/managers/LevelManager.h"
 #include "game/rope/TQCutter.h"
 #include "game/rope/TQRopeLineRenderer.h"
+#include "physics/Rigidbody.h"
 #include "platform/store/PlayerPrefs.h"
 
 using TQRope::TQCutter;
@@ -77,6 +78,26 @@ void BM_FrameWith8RopesOf40Segments(benchmark::State& state) {
   state.counters["segments"] = kRopes * kSegments;
 }
 BENCHMARK(BM_FrameWith8RopesOf40Segments)->Unit(benchmark::kMillisecond);
+
+// The same ropes kept swinging: every second their ends are flung sideways again, so they never
+// settle (a hanging scene sleeps; this is the cost while the player watches them swing).
+void BM_FrameWith8SwingingRopes(benchmark::State& state) {
+  RopeScene scene;
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame++ % 60 == 0) {
+      state.PauseTiming();
+      const float push = (frame / 60) % 2 == 0 ? 3.0f : -3.0f;
+      for (TQRopeLineRenderer* rope : scene.ropes)
+        if (!rope->pieces.empty())
+          if (auto* rb = rope->pieces.back()->GetComponent<Rigidbody>()) rb->SetVelocity({push, 0, 0});
+      state.ResumeTiming();
+    }
+    World::Frame(1.0 / 60);
+  }
+  state.counters["segments"] = kRopes * kSegments;
+}
+BENCHMARK(BM_FrameWith8SwingingRopes)->Unit(benchmark::kMillisecond);
 
 void BM_LineUpdateOf8RopesOf40Segments(benchmark::State& state) {
   RopeScene scene;

@@ -1,5 +1,5 @@
-// A physics step of a running scene (contacts, a trigger overlap, a swinging jointed pair and the
-// messages they send) allocates nothing once the scene has warmed up.
+// A physics step of a running scene (contacts, a trigger overlap, a swinging jointed pair, a short
+// rope on the chain solver and the messages they send) allocates nothing once the scene has warmed up.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -63,11 +63,19 @@ TEST_F(StepAllocations, AWarmSceneStepsWithoutAllocating) {
     {"name": "Ball", "position": [4, 0.5, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}, {"type": "QuietProbe"}]},
     {"name": "Hook", "position": [-4, 6, 0], "components": [{"type": "Rigidbody", "isKinematic": true}]},
     {"name": "Bob", "position": [-2, 6, 0], "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.2},
-      {"type": "ConfigurableJoint", "connectedBody": {"ref": "Hook", "component": "Rigidbody"}, "anchor": [-2, 0, 0], "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked"}]})");
+      {"type": "ConfigurableJoint", "connectedBody": {"ref": "Hook", "component": "Rigidbody"}, "anchor": [-2, 0, 0], "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked"}]},
+    {"name": "RopeHook", "position": [8, 6, 0], "components": [{"type": "Rigidbody", "isKinematic": true}]},
+    {"name": "S0", "position": [8.12, 6, 0], "components": [{"type": "Rigidbody", "mass": 0.1}, {"type": "SphereCollider", "radius": 0.05},
+      {"type": "ConfigurableJoint", "connectedBody": {"ref": "RopeHook", "component": "Rigidbody"}, "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked"}]},
+    {"name": "S1", "position": [8.24, 6, 0], "components": [{"type": "Rigidbody", "mass": 0.1}, {"type": "SphereCollider", "radius": 0.05},
+      {"type": "ConfigurableJoint", "connectedBody": {"ref": "S0", "component": "Rigidbody"}, "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked"}]},
+    {"name": "S2", "position": [8.36, 6, 0], "components": [{"type": "Rigidbody", "mass": 0.1}, {"type": "SphereCollider", "radius": 0.05},
+      {"type": "ConfigurableJoint", "connectedBody": {"ref": "S1", "component": "Rigidbody"}, "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked"}]})");
   PhysicsSystem* physics = PhysicsSystem::Current();
   ASSERT_NE(physics, nullptr);
   Frames(90);  // settle in: buffers reach their size
   const Vector3 bobBefore = Find("Bob")->transform()->position();
+  const Vector3 ropeBefore = Find("S2")->transform()->position();
   const int messagesBefore = Get<QuietProbe>("Crate")->messages + Get<QuietProbe>("Ball")->messages;
 
   g_allocations = 0;
@@ -78,6 +86,7 @@ TEST_F(StepAllocations, AWarmSceneStepsWithoutAllocating) {
   EXPECT_EQ(g_allocations.load(), 0);
   // The steps did run: the pendulum swung and the resting bodies kept sending messages.
   EXPECT_GT((Find("Bob")->transform()->position() - bobBefore).magnitude(), 0.05f);
+  EXPECT_GT((Find("S2")->transform()->position() - ropeBefore).magnitude(), 0.005f);  // still swinging out
   EXPECT_GT(Get<QuietProbe>("Crate")->messages + Get<QuietProbe>("Ball")->messages, messagesBefore + 60);
 }
 

@@ -1,4 +1,5 @@
-// Segment chains holding a heavier body, straight on the world API with its default tuning.
+// Segment chains holding a heavier body, straight on the world API with its default tuning: as
+// Bullet joints and on the chain solver the game uses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +17,14 @@ struct ChainCase {
   float segmentMass;
   float bodyMass;
   bool horizontal;  // built sideways and dropped: the chain whips down into a swing
+  int chainSubsteps = 0;  // > 0: on the chain solver with these substeps
 };
+
+WorldSettings SettingsFor(int chainSubsteps) {
+  WorldSettings s;
+  s.chainSubsteps = chainSubsteps;
+  return s;
+}
 
 struct Chain {
   BodyId top = 0;
@@ -79,9 +87,10 @@ float Stretch(const PhysicsWorld& w, const Chain& chain) {
   return gaps / chain.length;
 }
 
-float MaxSpeed(const PhysicsWorld& w, const Chain& chain) {
+float MaxSpeed(const PhysicsWorld& w, const Chain& chain, bool bodyOnly = false) {
   float v = 0.0f;
-  for (BodyId b : chain.bodies) v = std::max(v, w.GetVelocity(b).magnitude());
+  for (BodyId b : chain.bodies)
+    if (!bodyOnly || b == chain.bodies.back()) v = std::max(v, w.GetVelocity(b).magnitude());
   return v;
 }
 
@@ -89,17 +98,19 @@ class RopeChain : public ::testing::TestWithParam<ChainCase> {};
 
 TEST_P(RopeChain, HoldsItsLengthAndComesToRest) {
   const ChainCase c = GetParam();
-  PhysicsWorld w;
+  PhysicsWorld w(SettingsFor(c.chainSubsteps));
   const Chain chain = BuildChain(w, c);
   float peak = 0.0f, fastest = 0.0f;
   for (int i = 0; i < 60 * 6; ++i) {
     w.Step();
     peak = std::max(peak, Stretch(w, chain));
-    const float v = MaxSpeed(w, chain);
+    // A position-based whip flicks its light segments far faster (the rope component clamps
+    // their speed in the game); the body at its end stays within the bound.
+    const float v = MaxSpeed(w, chain, c.chainSubsteps > 0 && c.horizontal);
     ASSERT_TRUE(std::isfinite(v)) << "step " << i;
     fastest = std::max(fastest, v);
   }
-  EXPECT_LT(peak, 0.10f);
+  EXPECT_LT(peak, c.chainSubsteps > 0 && !c.horizontal ? 0.02f : 0.10f);
   // A whip from horizontal is fast but bounded by free fall over the chain's length.
   EXPECT_LT(fastest, c.horizontal ? 25.0f : 2.0f);
   if (c.horizontal) return;  // a pendulum without drag keeps swinging
@@ -122,13 +133,22 @@ INSTANTIATE_TEST_SUITE_P(Chains, RopeChain,
                                            ChainCase{60, 0.1f, 1.0f, false},
                                            ChainCase{60, 0.05f, 2.0f, false},
                                            ChainCase{30, 0.1f, 1.0f, true},
-                                           ChainCase{60, 0.1f, 1.0f, true}));
+                                           ChainCase{60, 0.1f, 1.0f, true},
+                                           ChainCase{10, 0.1f, 1.0f, false, 20},
+                                           ChainCase{30, 0.1f, 1.0f, false, 20},
+                                           ChainCase{60, 0.1f, 1.0f, false, 20},
+                                           // A 40:1 load needs more substeps to settle.
+                                           ChainCase{60, 0.05f, 2.0f, false, 30},
+                                           ChainCase{30, 0.1f, 1.0f, true, 20},
+                                           ChainCase{60, 0.1f, 1.0f, true, 20}));
 
 // The hanging boy bobs his mass every frame. That must neither wake a settled chain nor keep an
 // awake one from settling, and a real push still wakes it.
-TEST(RopeChainSleep, MassWritesNeitherWakeNorKeepAwake) {
-  PhysicsWorld w;
-  const Chain chain = BuildChain(w, ChainCase{20, 0.1f, 1.0f, false});
+class RopeChainSleep : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RopeChainSleep, MassWritesNeitherWakeNorKeepAwake) {
+  PhysicsWorld w(SettingsFor(GetParam() ? 20 : 0));
+  const Chain chain = BuildChain(w, ChainCase{20, 0.1f, 1.0f, false, GetParam() ? 20 : 0});
   const BodyId body = chain.bodies.back();
   int step = 0;
   auto bob = [&] { w.SetMass(body, 0.9f + 0.1f * static_cast<float>(step % 20) / 20.0f); };
@@ -148,5 +168,7 @@ TEST(RopeChainSleep, MassWritesNeitherWakeNorKeepAwake) {
   w.Step();
   EXPECT_FALSE(w.IsSleeping(body));
 }
+
+INSTANTIATE_TEST_SUITE_P(BulletJointsAndChains, RopeChainSleep, ::testing::Bool());
 
 }  // namespace

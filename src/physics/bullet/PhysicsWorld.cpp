@@ -191,6 +191,7 @@ void PhysicsWorld::Impl::Substep(int index, float dt) {
   for (BodyRec* b : moving) {
     btRigidBody& rb = *b->rb;
     b->preStepVelocity = rb.getLinearVelocity();
+    if (b->particle) continue;  // the chain solver moved it already
     if (b->desc.type == BodyType::Dynamic) {
       if (!b->force.isZero()) rb.applyCentralForce(b->force);
       if (!b->torque.isZero()) rb.applyTorque(b->torque);
@@ -205,8 +206,9 @@ void PhysicsWorld::Impl::Substep(int index, float dt) {
     }
   }
   const auto t0 = std::chrono::steady_clock::now();
+  RefreshParticleBounds();
   world->stepSimulation(dt, 0, dt);
-  bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   ++substepCount;
   for (BodyRec* b : moving) {
     if (b->desc.type == BodyType::Dynamic && b->desc.maxAngularVelocity > 0.0f) {
@@ -244,12 +246,11 @@ void PhysicsWorld::Step() {
   {
     const auto t0 = std::chrono::steady_clock::now();
     w.StepChains(w.settings.fixedDeltaTime);
-    w.bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    w.solverSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   const int n = w.settings.substeps;
   const float dt = w.settings.fixedDeltaTime / static_cast<float>(n);
   for (int i = 0; i < n; ++i) w.Substep(i, dt);
-  w.EndChainStep();
   for (BodyRec* b : w.moving) {
     b->force = b->torque = btVector3(0, 0, 0);
     if (b->hasTarget) {
@@ -281,7 +282,7 @@ int PhysicsWorld::Advance(float frameDelta, const std::function<void()>& onStep)
 }
 
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->stepCount; }
-double PhysicsWorld::BulletSeconds() const { return impl_->bulletSeconds; }
+double PhysicsWorld::SolverSeconds() const { return impl_->solverSeconds; }
 
 const std::vector<PairEvent>& PhysicsWorld::Events() const { return impl_->events; }
 const std::vector<ContactPoint>& PhysicsWorld::EventPoints() const { return impl_->eventPoints; }

@@ -83,7 +83,7 @@ class PhysicsWorld {
   // Wall-clock seconds spent inside the solvers since the world was made (Bullet's own stepping and
   // the rope chains): the floor under everything the layers above add (benchmarks read it; it
   // costs two clock reads a substep).
-  double BulletSeconds() const;
+  double SolverSeconds() const;
 
   const std::vector<PairEvent>& Events() const;
   const std::vector<ContactPoint>& EventPoints() const;

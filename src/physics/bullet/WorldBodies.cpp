@@ -139,7 +139,8 @@ void PhysicsWorld::Impl::ApplyMass(BodyRec& b) {
   int flags = rb.getCollisionFlags() &
               ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (b.desc.type == BodyType::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
-  if (b.desc.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  // A particle keeps its mass for pushes, but Bullet leaves its motion to the chain solver.
+  if (b.desc.type == BodyType::Kinematic || b.particle) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   rb.setCollisionFlags(flags);
   rb.updateInertiaTensor();
   ApplyGravity(b);  // Bullet keeps gravity as a force, so it follows the mass
@@ -164,7 +165,9 @@ void PhysicsWorld::Impl::ApplyType(BodyRec& b) {
       b.movedByCode = true;  // new or switched: active for a while
       break;
     case BodyType::Dynamic:
-      rb.forceActivationState(ACTIVE_TAG);
+      // Bullet leaves a sleeping kinematic object's speed alone: the chain solver's particles
+      // are kept so, and woken (by a push) only to tell the solver.
+      rb.forceActivationState(b.particle ? ISLAND_SLEEPING : ACTIVE_TAG);
       rb.setDeactivationTime(0.0f);
       break;
   }
@@ -641,6 +644,7 @@ Vector3 PhysicsWorld::WorldCenterOfMass(BodyId id) const {
 
 bool PhysicsWorld::IsSleeping(BodyId id) const {
   const BodyRec* b = impl_->FindBody(id);
+  if (b && b->particle) return impl_->chainsAsleep;
   return b && b->desc.type == BodyType::Dynamic && !b->rb->isActive();
 }
 

@@ -24,9 +24,11 @@ btVector3 AnchorPoint(const ChainNode& n, const btVector3& local) {
   return n.x + quatRotate(n.q, local);
 }
 
-// How easily a node gives along direction d at world offset r from its centre.
-float Give(const ChainNode& n, const btVector3& r, const btVector3& d) {
+// How easily a node gives along direction d at world offset r from its centre. A particle's
+// linear factor is one on every axis, so its give is its inverse mass (d is a unit vector).
+[[gnu::always_inline]] inline float Give(const ChainNode& n, const btVector3& r, const btVector3& d) {
   if (n.invMass == 0.0f) return 0.0f;
+  if (n.kind == ChainNode::Kind::Particle) return n.invMass * d.dot(d);
   const btVector3 lf = Mul(n.linearFactor, d);
   float w = n.invMass * lf.dot(d);
   if (n.kind == ChainNode::Kind::Dynamic) {
@@ -36,8 +38,12 @@ float Give(const ChainNode& n, const btVector3& r, const btVector3& d) {
   return w;
 }
 
-void Push(ChainNode& n, const btVector3& r, const btVector3& p) {
+[[gnu::always_inline]] inline void Push(ChainNode& n, const btVector3& r, const btVector3& p) {
   if (n.invMass == 0.0f) return;
+  if (n.kind == ChainNode::Kind::Particle) {
+    n.x += p * n.invMass;
+    return;
+  }
   n.x += Mul(n.linearFactor, p) * n.invMass;
   if (n.kind != ChainNode::Kind::Dynamic) return;
   const btVector3 dtheta = Mul(n.angularFactor, n.invInertia * r.cross(p));
@@ -145,12 +151,12 @@ bool PhysicsWorld::Impl::QualifiesAsParticle(const BodyRec& b) const {
 
 void PhysicsWorld::Impl::ClassifyChains() {
   chainsDirty = false;
-  chainsAsleep = false;
-  chainQuietSteps = 0;
+  bool changed = false;
   for (BodyRec* b : bodyOrder) {
     const bool particle = QualifiesAsParticle(*b);
     if (particle == b->particle) continue;
     b->particle = particle;
+    changed = true;
     // Its gravity, drag and contacts are the chain solver's now (or Bullet's again).
     ApplyGravity(*b);
     ApplyDamping(*b);
@@ -164,11 +170,14 @@ void PhysicsWorld::Impl::ClassifyChains() {
   for (JointRec* j : jointOrder) {
     const bool chain = IsBallJoint(j->desc) && (j->a->particle || (j->b && j->b->particle));
     if (chain == j->chain) continue;
+    changed = true;
     j->chain = chain;
     j->chainRest = -1.0f;
     j->rebuild = true;
     anyJointDirty = true;
   }
+  if (changed) chainsAsleep = false;  // bodies elsewhere come and go without waking the ropes
+  if (changed) chainQuietSteps = 0;
 }
 
 // The link's length is what it spans now: from a particle's centre, or a body's anchor.
@@ -239,6 +248,18 @@ void PhysicsWorld::Impl::StepChains(float dt) {
                                           rb.getAngularVelocity().length2() > sleepW2 ||
                                           n.kind == ChainNode::Kind::Dynamic));
     }
+    // A hook is a node; a blade or a door moving into a resting rope is not. Only solid shapes the
+    // particles would meet count: the boy's animated limbs move beside his rope every frame.
+    for (std::size_t i = 0; !wake && i < moving.size(); ++i) {
+      const BodyRec& b = *moving[i];
+      if (b.desc.type != BodyType::Kinematic || !(b.hasTarget || b.movedByCode) || !b.inWorld) continue;
+      if ((static_cast<std::uint32_t>(b.solid.group) & chainLayers) == 0) continue;
+      const btBroadphaseProxy* proxy = b.rb->getBroadphaseHandle();
+      if (!proxy) continue;
+      wake = proxy->m_aabbMax.x() >= chainLo.x() && proxy->m_aabbMin.x() <= chainHi.x() &&
+             proxy->m_aabbMax.y() >= chainLo.y() && proxy->m_aabbMin.y() <= chainHi.y() &&
+             proxy->m_aabbMax.z() >= chainLo.z() && proxy->m_aabbMin.z() <= chainHi.z();
+    }
     if (!wake) return;
     chainsAsleep = false;
     chainQuietSteps = 0;
@@ -303,7 +324,11 @@ void PhysicsWorld::Impl::StepChains(float dt) {
   hi += grow;
   if (layers != 0) {
     for (BodyRec* b : bodyOrder) {
-      if (b->particle || !b->inWorld || b->solid.children.empty()) continue;
+      // Static and kinematic shapes only: a rope pushing a body one way could hold up the very
+      // crate it hangs (the segment pushed out of it pulls it up), and a light rope hardly
+      // moves a body anyway.
+      if (b->particle || b->desc.type == BodyType::Dynamic || !b->inWorld || b->solid.children.empty())
+        continue;
       const btTransform pose = b->ObjectPose();
       for (const ShapeRec* s : b->solid.children) {
         if (!((layers >> std::clamp(s->desc.layer, 0, 31)) & 1u)) continue;
@@ -362,10 +387,10 @@ void PhysicsWorld::Impl::StepChains(float dt) {
         n.q.normalize();
       }
     }
-    // Alternate the sweep so neither end of a chain always goes last.
-    const bool backwards = (s & 1) != 0;
+    // One sweep in the same order every substep: alternating it sloshes the chain's remaining
+    // stretch from end to end, which reads as metres a second of false speed and never sleeps.
     for (int k = 0; k < linkCount; ++k) {
-      const ChainLink& l = chainLinks[static_cast<std::size_t>(backwards ? linkCount - 1 - k : k)];
+      const ChainLink& l = chainLinks[static_cast<std::size_t>(k)];
       ChainNode& a = chainNodes[static_cast<std::size_t>(l.a)];
       ChainNode& b = chainNodes[static_cast<std::size_t>(l.b)];
       const btVector3 pa = AnchorPoint(a, l.ra);
@@ -440,10 +465,13 @@ void PhysicsWorld::Impl::StepChains(float dt) {
     quiet = quiet && n.v.length2() <= sleepV2 && n.w.length2() <= sleepW2;
     if (n.kind == ChainNode::Kind::Particle) {
       btTransform t = rb.getWorldTransform();
-      t.setOrigin(n.x - n.v * dt);
+      t.setOrigin(n.x);
       rb.setWorldTransform(t);
+      rb.setInterpolationWorldTransform(t);
       rb.setLinearVelocity(n.v);
       rb.setAngularVelocity(btVector3(0, 0, 0));
+      rb.forceActivationState(ISLAND_SLEEPING);  // see ApplyType: Bullet must not touch its speed
+      continue;
     } else {
       // The world's substeps add gravity before moving: start where they end on the solved pose.
       const btVector3 v0 = n.v - n.accel * dt;
@@ -462,6 +490,9 @@ void PhysicsWorld::Impl::StepChains(float dt) {
   chainQuietSteps = quiet ? chainQuietSteps + 1 : 0;
   if (chainQuietSteps >= kQuietStepsToSleep) {
     chainsAsleep = true;
+    chainLo = lo;  // where the particles were, grown by their reach
+    chainHi = hi;
+    chainLayers = layers;
     for (ChainNode& n : chainNodes) {
       if (!n.body || n.invMass == 0.0f) continue;
       btRigidBody& rb = *n.body->rb;
@@ -481,17 +512,14 @@ void PhysicsWorld::Impl::StepChains(float dt) {
   }
 }
 
-void PhysicsWorld::Impl::EndChainStep() {
+// Bullet updates the bounds of active objects only. The particles' are set before every substep:
+// the first moves them, the rest keep them among the broadphase's moving proxies, which are
+// updated in place; a proxy left alone for two substeps is moved to the resting tree, and taking
+// it out of there again every step cost more than the whole chain solve.
+void PhysicsWorld::Impl::RefreshParticleBounds() {
   if (chainLinks.empty() || chainsAsleep) return;
-  for (const ChainNode& n : chainNodes) {
-    if (n.kind != ChainNode::Kind::Particle) continue;
-    btRigidBody& rb = *n.body->rb;
-    btTransform t = rb.getWorldTransform();
-    t.setOrigin(n.x);
-    rb.setWorldTransform(t);
-    rb.setInterpolationWorldTransform(t);
-    SyncTriggerProxy(*n.body);
-  }
+  for (const ChainNode& n : chainNodes)
+    if (n.kind == ChainNode::Kind::Particle && n.body->inWorld) world->updateSingleAabb(n.body->rb.get());
 }
 
 float PhysicsWorld::Impl::ChainLinkError(const JointRec& j) const {

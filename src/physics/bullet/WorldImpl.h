@@ -168,29 +168,29 @@ struct ChainNode {
   enum class Kind : std::uint8_t { Particle, Dynamic, Fixed };
   BodyRec* body = nullptr;  // null: a world point
   Kind kind = Kind::Fixed;
-  btVector3 x, xPrev, v, w;
-  btQuaternion q, qPrev;
+  btVector3 x{0, 0, 0}, xPrev{0, 0, 0}, v{0, 0, 0}, w{0, 0, 0};
+  btQuaternion q = btQuaternion::getIdentity(), qPrev = btQuaternion::getIdentity();
   float invMass = 0.0f;
-  btMatrix3x3 invInertia;  // world, frozen axes zeroed
-  btVector3 linearFactor, angularFactor;
-  btVector3 accel;         // gravity and continuous force, per unit mass
-  float damp = 1.0f;       // particles' drag per substep
+  btMatrix3x3 invInertia = btMatrix3x3::getIdentity();  // world
+  btVector3 linearFactor{1, 1, 1}, angularFactor{1, 1, 1};
+  btVector3 accel{0, 0, 0};  // gravity and continuous force, per unit mass
+  float damp = 1.0f;         // particles' drag per substep
   bool kinematicMove = false;
-  btTransform kinFrom, kinTo;  // centre-of-mass frames of a kinematic move
+  btTransform kinFrom = btTransform::getIdentity(), kinTo = btTransform::getIdentity();  // centre-of-mass frames
 };
 
 struct ChainLink {
   JointRec* joint = nullptr;
   int a = -1, b = -1;
-  btVector3 ra, rb;  // anchors in the nodes' centre-of-mass frames (zero on a particle)
+  btVector3 ra{0, 0, 0}, rb{0, 0, 0};  // anchors in the nodes' centre-of-mass frames (zero on a particle)
   float rest = 0.0f;
 };
 
 // A shape a particle may meet in this step, and the particles near it.
 struct ChainObstacle {
   const ShapeRec* shape = nullptr;
-  btTransform pose;  // the shape's world frame
-  btVector3 lo, hi;  // world bounds
+  btTransform pose = btTransform::getIdentity();  // the shape's world frame
+  btVector3 lo{0, 0, 0}, hi{0, 0, 0};              // world bounds
   float friction = 0.6f;
 };
 
@@ -256,10 +256,12 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> chainNearStart;  // ... from here (node count + 1 entries)
   int chainQuietSteps = 0;  // steps every chain node has been at rest
   bool chainsAsleep = false;
+  btVector3 chainLo{0, 0, 0}, chainHi{0, 0, 0};  // the particles' bounds when they fell asleep
+  std::uint32_t chainLayers = 0;                  // the layers their shapes meet
 
   std::uint64_t stepCount = 0;
   std::uint64_t substepCount = 0;
-  double bulletSeconds = 0.0;  // inside stepSimulation, wall clock
+  double solverSeconds = 0.0;  // inside stepSimulation, wall clock
   float accumulator = 0.0f;
 
   std::vector<TrackedPair> touching;         // sorted by key, as of the last step
@@ -314,7 +316,7 @@ struct PhysicsWorld::Impl {
   void BuildChainLink(JointRec& j);
   void RebuildChainLists();
   void StepChains(float dt);
-  void EndChainStep();  // after the world's substeps: particles exactly where solved
+  void RefreshParticleBounds();  // before each of the world's substeps
   float ChainLinkError(const JointRec& j) const;
 
   // stepping and contacts (PhysicsWorld.cpp, WorldContacts.cpp)
