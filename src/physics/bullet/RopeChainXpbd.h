@@ -4,7 +4,8 @@
 // kinematic spheres, so casts find them and they push dynamic bodies; a dynamic body of the world
 // (the boy) takes part in the solve through the links that tie him and stays the world's body
 // for everything else. Ten times cheaper than a chain of jointed bodies at under 1 % stretch
-// (bench/rope_models_bench). Not used by the ropes yet.
+// (bench/rope_models_bench). The benchmark's reference; the game's ropes are solved the same way
+// inside the world (WorldChains.cpp).
 #include <cstdint>
 #include <vector>
 
