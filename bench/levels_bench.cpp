@@ -1,7 +1,8 @@
 // Per shipped level, played headless in the game scene as a replay plays it:
 //  - the level's whole solution replay: mean frame cost (simulation and game logic), the time
-//    physics solvers took inside those same frames (Bullet's stepping and the rope chains: the
-//    same bodies over the same simulated window), their ratio, and the stretch of the ropes carrying the boy while he
+//    physics step took inside those same frames (the same bodies over the same simulated window:
+//    the solvers, Bullet's stepping and the rope chains, and the step as a whole with the world's
+//    contact book-keeping), the frame over the step, and the stretch of the ropes carrying the boy while he
 //    hangs (peak and mean of the worst rope per frame; cut-off parts tied to him apart);
 //  - the boy left hanging without input: a frame while he still swings (0.5 s to 2.5 s) and one
 //    after the scene has had 15 s to settle.
@@ -101,14 +102,17 @@ class LevelSession {
   LevelSession(const LevelSession&) = delete;
   LevelSession& operator=(const LevelSession&) = delete;
 
-  // Plays one frame; returns its wall time, and adds the solvers' share of it to *bullet.
-  double Frame(double* bullet = nullptr) {
+  // Plays one frame; returns its wall time, and adds the solvers' share of it to *bullet and the
+  // whole physics step's to *step.
+  double Frame(double* bullet = nullptr, double* step = nullptr) {
     PhysicsSystem* physics = PhysicsSystem::Current();
     const double b0 = physics ? physics->world().SolverSeconds() : 0.0;
+    const double s0 = physics ? physics->world().StepSeconds() : 0.0;
     const auto t0 = Clock::now();
     World::Frame(kFrame);
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     if (bullet && physics) *bullet += physics->world().SolverSeconds() - b0;
+    if (step && physics) *step += physics->world().StepSeconds() - s0;
     return wall;
   }
   double Played() const { return Time::unscaledTimeAsDouble - start_; }
@@ -161,7 +165,7 @@ Stretch StretchUnderTheBoy() {
 }
 
 struct ReplayRun {
-  double frame = 0, bullet = 0;  // seconds per frame
+  double frame = 0, bullet = 0, step = 0;  // seconds per frame
   double peak = 0, mean = 0, cutPeak = 0;
   double played = 0;
   bool won = false;
@@ -170,10 +174,10 @@ struct ReplayRun {
 ReplayRun PlaySolution(const std::string& level) {
   LevelSession session(level, true);
   ReplayRun run;
-  double wall = 0, bullet = 0, stretchSum = 0;
+  double wall = 0, bullet = 0, step = 0, stretchSum = 0;
   int frames = 0, hanging = 0;
   while (!session.ended() && session.Played() < kGiveUp) {
-    wall += session.Frame(&bullet);
+    wall += session.Frame(&bullet, &step);
     ++frames;
     const Stretch s = StretchUnderTheBoy();
     if (s.carrying >= 0) {
@@ -185,6 +189,7 @@ ReplayRun PlaySolution(const std::string& level) {
   }
   run.frame = frames ? wall / frames : 0;
   run.bullet = frames ? bullet / frames : 0;
+  run.step = frames ? step / frames : 0;
   run.mean = hanging ? stretchSum / hanging : 0;
   run.played = session.Played();
   run.won = session.won();
@@ -236,7 +241,8 @@ void BM_Replay(benchmark::State& state, const std::string& level) {
     const ReplayRun run = PlaySolution(level);
     state.SetIterationTime(run.frame);
     state.counters["solve_us"] = run.bullet * 1e6;
-    state.counters["frame_over_solve"] = run.bullet > 0 ? run.frame / run.bullet : 0;
+    state.counters["step_us"] = run.step * 1e6;
+    state.counters["frame_over_step"] = run.step > 0 ? run.frame / run.step : 0;
     state.counters["peak_stretch_pct"] = run.peak * 100;
     state.counters["mean_stretch_pct"] = run.mean * 100;
     state.counters["cut_part_peak_pct"] = run.cutPeak * 100;
@@ -269,38 +275,40 @@ std::vector<std::string> ShippedLevels() {
 void PrintSummary() {
   struct Row {
     std::string level;
-    double frame, bullet;
+    double frame, bullet, step;
   };
   std::vector<Row> rows;
   std::fprintf(stderr,
                "\nmedians of %d runs   frame = simulation + game logic per 60 Hz frame over the whole solution replay\n"
-               "%-8s %9s %9s %6s  %6s %6s %7s  %4s   %9s %9s %6s\n",
-               Repetitions(), "level", "frame us", "solve us", "ratio", "peak %", "mean %", "cut %", "won", "swing us",
-               "settled", "ratio");
-  double frames = 0, bullets = 0;
+               "%-8s %9s %9s %9s %6s  %6s %6s %7s  %4s   %9s %9s %6s\n",
+               Repetitions(), "level", "frame us", "solve us", "step us", "ratio", "peak %", "mean %", "cut %", "won",
+               "swing us", "settled", "ratio");
+  double frames = 0, bullets = 0, steps = 0;
   for (const auto& [level, runs] : Replays()) {
     const double frame = MedianOf(runs, &ReplayRun::frame);
     const double bullet = MedianOf(runs, &ReplayRun::bullet);
+    const double step = MedianOf(runs, &ReplayRun::step);
     const auto& hangs = Hangs()[level];
     const double swing = MedianOf(hangs, &HangRun::swinging);
     const double settled = MedianOf(hangs, &HangRun::settled);
-    std::fprintf(stderr, "%-8s %9.1f %9.1f %6.3f  %6.2f %6.2f %7.2f  %4s   %9.1f %9.1f %6.3f\n", level.c_str(),
-                 frame * 1e6, bullet * 1e6, bullet > 0 ? frame / bullet : 0.0,
+    std::fprintf(stderr, "%-8s %9.1f %9.1f %9.1f %6.3f  %6.2f %6.2f %7.2f  %4s   %9.1f %9.1f %6.3f\n", level.c_str(),
+                 frame * 1e6, bullet * 1e6, step * 1e6, step > 0 ? frame / step : 0.0,
                  MedianOf(runs, &ReplayRun::peak) * 100, MedianOf(runs, &ReplayRun::mean) * 100,
                  MedianOf(runs, &ReplayRun::cutPeak) * 100, runs.back().won ? "yes" : "NO", swing * 1e6,
                  settled * 1e6, swing > 0 ? settled / swing : 0.0);
-    rows.push_back({level, frame, bullet});
+    rows.push_back({level, frame, bullet, step});
     frames += frame;
     bullets += bullet;
+    steps += step;
   }
   if (rows.empty()) return;
   std::vector<double> costs;
   for (const Row& r : rows) costs.push_back(r.frame);
   const auto heaviest = std::max_element(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.frame < b.frame; });
   std::fprintf(stderr, "summary: typical level %.1f us per frame (median of %zu levels), heaviest %s %.1f us, "
-               "frame / solve overall %.3f\n",
+               "frame / step overall %.3f (frame / solvers %.3f)\n",
                Median(costs) * 1e6, rows.size(), heaviest->level.c_str(), heaviest->frame * 1e6,
-               bullets > 0 ? frames / bullets : 0.0);
+               steps > 0 ? frames / steps : 0.0, bullets > 0 ? frames / bullets : 0.0);
 }
 
 }  // namespace

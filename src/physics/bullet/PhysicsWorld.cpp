@@ -223,6 +223,7 @@ void PhysicsWorld::Impl::Substep(int index, float dt) {
 
 void PhysicsWorld::Step() {
   Impl& w = *impl_;
+  const auto stepStart = std::chrono::steady_clock::now();
   w.Flush();
   // Bullet wakes every body near an active kinematic one, so a rope hanging from a resting
   // anchor would never sleep. Kinematic bodies stay active only for a while after they were
@@ -262,6 +263,7 @@ void PhysicsWorld::Step() {
   }
   w.FinishContacts();
   ++w.stepCount;
+  w.stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
 }
 
 int PhysicsWorld::Advance(float frameDelta, const std::function<void()>& onStep) {
@@ -283,6 +285,7 @@ int PhysicsWorld::Advance(float frameDelta, const std::function<void()>& onStep)
 
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->stepCount; }
 double PhysicsWorld::SolverSeconds() const { return impl_->solverSeconds; }
+double PhysicsWorld::StepSeconds() const { return impl_->stepSeconds; }
 
 const std::vector<PairEvent>& PhysicsWorld::Events() const { return impl_->events; }
 const std::vector<ContactPoint>& PhysicsWorld::EventPoints() const { return impl_->eventPoints; }

@@ -84,6 +84,9 @@ class PhysicsWorld {
   // the rope chains): the floor under everything the layers above add (benchmarks read it; it
   // costs two clock reads a substep).
   double SolverSeconds() const;
+  // Wall-clock seconds inside Step() as a whole: the solvers and the world's own book-keeping
+  // around them (rebuilds, kinematic moves, contact pairs and their messages).
+  double StepSeconds() const;
 
   const std::vector<PairEvent>& Events() const;
   const std::vector<ContactPoint>& EventPoints() const;

@@ -261,7 +261,8 @@ struct PhysicsWorld::Impl {
 
   std::uint64_t stepCount = 0;
   std::uint64_t substepCount = 0;
-  double solverSeconds = 0.0;  // inside stepSimulation, wall clock
+  double solverSeconds = 0.0;  // inside stepSimulation and the chain solve, wall clock
+  double stepSeconds = 0.0;    // inside Step(), wall clock
   float accumulator = 0.0f;
 
   std::vector<TrackedPair> touching;         // sorted by key, as of the last step
