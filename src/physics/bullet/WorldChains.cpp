@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include "physics/bullet/WorldImpl.h"
 
 namespace hw::phys {
@@ -75,19 +77,8 @@ bool SphereOut(const ChainObstacle& o, const btVector3& p, float radius, btVecto
     }
     case ShapeKind::Box:
     case ShapeKind::ConvexHull: {
-      btVector3 half = ToBt(d.halfExtents);
-      btVector3 centre(0, 0, 0);
-      if (d.kind == ShapeKind::ConvexHull) {  // met as its bounding box
-        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-        for (const Vector3& v : d.points) {
-          lo.setMin(ToBt(v));
-          hi.setMax(ToBt(v));
-        }
-        if (d.points.empty()) return false;
-        centre = (lo + hi) * 0.5f;
-        half = (hi - lo) * 0.5f;
-      }
-      const btVector3 q = local - centre;
+      const btVector3& half = o.boxHalf;
+      const btVector3 q = local - o.boxCentre;
       const btVector3 clamped(std::clamp(q.x(), -half.x(), half.x()), std::clamp(q.y(), -half.y(), half.y()),
                               std::clamp(q.z(), -half.z(), half.z()));
       const btVector3 off = q - clamped;
@@ -124,6 +115,23 @@ float SphereRadius(const BodyRec& b) {
   float r = 0.0f;
   for (const ShapeRec* s : b.solid.children) r = std::max(r, s->desc.radius);
   return r;
+}
+
+// A box as SphereOut meets it: a box shape itself, a hull by its bounding box. False for a hull
+// without points, which nothing can touch.
+bool BoxOf(const ShapeDesc& d, btVector3& centre, btVector3& half) {
+  centre = btVector3(0, 0, 0);
+  half = ToBt(d.halfExtents);
+  if (d.kind != ShapeKind::ConvexHull) return true;
+  if (d.points.empty()) return false;
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (const Vector3& v : d.points) {
+    lo.setMin(ToBt(v));
+    hi.setMax(ToBt(v));
+  }
+  centre = (lo + hi) * 0.5f;
+  half = (hi - lo) * 0.5f;
+  return true;
 }
 
 }  // namespace
@@ -176,18 +184,25 @@ void PhysicsWorld::Impl::ClassifyChains() {
     j->rebuild = true;
     anyJointDirty = true;
   }
-  if (changed) chainsAsleep = false;  // bodies elsewhere come and go without waking the ropes
-  if (changed) chainQuietSteps = 0;
+  if (changed) {  // bodies elsewhere come and go without waking the ropes
+    chainsAsleep = false;
+    chainQuietSteps = 0;
+  }
 }
 
-// The link's length is what it spans now: from a particle's centre, or a body's anchor.
-void PhysicsWorld::Impl::BuildChainLink(JointRec& j) {
+// What a chain link spans now: from a particle's centre, or a body's anchor.
+float PhysicsWorld::Impl::ChainLinkSpan(const JointRec& j) const {
   const btVector3 pa = j.a->particle ? j.a->rb->getCenterOfMassPosition()
                                      : (j.a->ObjectPose() * j.frameInObjA).getOrigin();
   btVector3 pb = j.frameInObjB.getOrigin();
   if (j.b)
     pb = j.b->particle ? j.b->rb->getCenterOfMassPosition() : (j.b->ObjectPose() * j.frameInObjB).getOrigin();
-  j.chainRest = (pb - pa).length();
+  return (pb - pa).length();
+}
+
+// The link's length is what it spans when it is built.
+void PhysicsWorld::Impl::BuildChainLink(JointRec& j) {
+  j.chainRest = ChainLinkSpan(j);
   if (j.a->desc.type == BodyType::Dynamic) j.a->rb->activate(true);
   if (j.b && j.b->desc.type == BodyType::Dynamic) j.b->rb->activate(true);
 }
@@ -256,9 +271,7 @@ void PhysicsWorld::Impl::StepChains(float dt) {
       if ((static_cast<std::uint32_t>(b.solid.group) & chainLayers) == 0) continue;
       const btBroadphaseProxy* proxy = b.rb->getBroadphaseHandle();
       if (!proxy) continue;
-      wake = proxy->m_aabbMax.x() >= chainLo.x() && proxy->m_aabbMin.x() <= chainHi.x() &&
-             proxy->m_aabbMax.y() >= chainLo.y() && proxy->m_aabbMin.y() <= chainHi.y() &&
-             proxy->m_aabbMax.z() >= chainLo.z() && proxy->m_aabbMin.z() <= chainHi.z();
+      wake = TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, chainLo, chainHi);
     }
     if (!wake) return;
     chainsAsleep = false;
@@ -336,10 +349,10 @@ void PhysicsWorld::Impl::StepChains(float dt) {
         o.shape = s;
         o.pose = pose * ToBt(s->desc.local);
         s->shape->getAabb(o.pose, o.lo, o.hi);
-        if (o.hi.x() < lo.x() || o.lo.x() > hi.x() || o.hi.y() < lo.y() || o.lo.y() > hi.y() ||
-            o.hi.z() < lo.z() || o.lo.z() > hi.z())
+        if (!TestAabbAgainstAabb2(o.lo, o.hi, lo, hi)) continue;
+        if ((s->desc.kind == ShapeKind::Box || s->desc.kind == ShapeKind::ConvexHull) &&
+            !BoxOf(s->desc, o.boxCentre, o.boxHalf))
           continue;
-        o.friction = s->desc.material.friction;
         chainObstacles.push_back(o);
       }
     }
@@ -351,13 +364,12 @@ void PhysicsWorld::Impl::StepChains(float dt) {
     const ChainNode& n = chainNodes[i];
     if (n.kind != ChainNode::Kind::Particle || n.body->solid.children.empty()) continue;
     const float r = SphereRadius(*n.body) + n.v.length() * dt + 0.01f;
+    const btVector3 reachOf(r, r, r);
     const int layer = std::clamp(n.body->solid.children.front()->desc.layer, 0, 31);
     for (std::size_t k = 0; k < chainObstacles.size(); ++k) {
       const ChainObstacle& o = chainObstacles[k];
       if (!((layerMasks[layer] >> std::clamp(o.shape->desc.layer, 0, 31)) & 1u)) continue;
-      if (o.hi.x() < n.x.x() - r || o.lo.x() > n.x.x() + r || o.hi.y() < n.x.y() - r ||
-          o.lo.y() > n.x.y() + r || o.hi.z() < n.x.z() - r || o.lo.z() > n.x.z() + r)
-        continue;
+      if (!TestAabbAgainstAabb2(o.lo, o.hi, n.x - reachOf, n.x + reachOf)) continue;
       if (Linked(n.body, o.shape->body)) continue;
       chainNear.push_back(static_cast<std::uint32_t>(k));
     }
@@ -367,7 +379,7 @@ void PhysicsWorld::Impl::StepChains(float dt) {
   const int steps = settings.chainSubsteps;
   const float h = dt / static_cast<float>(steps);
   const float alpha = settings.chainCompliance / (h * h);
-  const float keep = 1.0f - std::clamp(settings.chainFriction, 0.0f, 1.0f);
+  const float friction = std::clamp(settings.chainFriction, 0.0f, 1.0f);
   const int linkCount = static_cast<int>(chainLinks.size());
   for (int s = 0; s < steps; ++s) {
     const float t = static_cast<float>(s + 1) / static_cast<float>(steps);
@@ -408,16 +420,17 @@ void PhysicsWorld::Impl::StepChains(float dt) {
     }
     const bool last = s == steps - 1;
     for (std::size_t i = 0; i < chainNodes.size(); ++i) {
+      if (chainNearStart[i] == chainNearStart[i + 1]) continue;
       ChainNode& n = chainNodes[i];
+      const float radius = SphereRadius(*n.body);
       for (std::uint32_t k = chainNearStart[i]; k < chainNearStart[i + 1]; ++k) {
         const ChainObstacle& o = chainObstacles[chainNear[k]];
-        const float radius = SphereRadius(*n.body);
         btVector3 normal;
         float depth;
         if (!SphereOut(o, n.x, radius, normal, depth)) continue;
         n.x += normal * depth;
         const btVector3 moved = n.x - n.xPrev;
-        n.x -= (moved - normal * normal.dot(moved)) * (1.0f - keep);
+        n.x -= (moved - normal * normal.dot(moved)) * friction;
         if (!last) continue;
         // Told as a collision pair, like any contact of the world's own.
         const ShapeRec* mine = n.body->solid.children.front();
@@ -472,19 +485,18 @@ void PhysicsWorld::Impl::StepChains(float dt) {
       rb.setAngularVelocity(btVector3(0, 0, 0));
       rb.forceActivationState(ISLAND_SLEEPING);  // see ApplyType: Bullet must not touch its speed
       continue;
-    } else {
-      // The world's substeps add gravity before moving: start where they end on the solved pose.
-      const btVector3 v0 = n.v - n.accel * dt;
-      const btVector3 x0 = n.x - v0 * dt -
-                           n.accel * (dt * dt * static_cast<float>(worldSteps + 1) /
-                                      (2.0f * static_cast<float>(worldSteps)));
-      btQuaternion q0 = n.q;
-      const float angle = n.w.length() * dt;
-      if (angle > 1e-7f) q0 = btQuaternion(n.w / n.w.length(), -angle) * n.q;
-      rb.setWorldTransform(btTransform(q0, x0));
-      rb.setLinearVelocity(v0);
-      rb.setAngularVelocity(n.w);
     }
+    // The world's substeps add gravity before moving: start where they end on the solved pose.
+    const btVector3 v0 = n.v - n.accel * dt;
+    const btVector3 x0 = n.x - v0 * dt -
+                         n.accel * (dt * dt * static_cast<float>(worldSteps + 1) /
+                                    (2.0f * static_cast<float>(worldSteps)));
+    btQuaternion q0 = n.q;
+    const float angle = n.w.length() * dt;
+    if (angle > 1e-7f) q0 = btQuaternion(n.w / n.w.length(), -angle) * n.q;
+    rb.setWorldTransform(btTransform(q0, x0));
+    rb.setLinearVelocity(v0);
+    rb.setAngularVelocity(n.w);
     rb.activate(true);
   }
   chainQuietSteps = quiet ? chainQuietSteps + 1 : 0;
@@ -523,12 +535,7 @@ void PhysicsWorld::Impl::RefreshParticleBounds() {
 }
 
 float PhysicsWorld::Impl::ChainLinkError(const JointRec& j) const {
-  const btVector3 pa = j.a->particle ? j.a->rb->getCenterOfMassPosition()
-                                     : (j.a->ObjectPose() * j.frameInObjA).getOrigin();
-  btVector3 pb = j.frameInObjB.getOrigin();
-  if (j.b)
-    pb = j.b->particle ? j.b->rb->getCenterOfMassPosition() : (j.b->ObjectPose() * j.frameInObjB).getOrigin();
-  return std::abs((pb - pa).length() - j.chainRest);
+  return std::abs(ChainLinkSpan(j) - j.chainRest);
 }
 
 }  // namespace hw::phys

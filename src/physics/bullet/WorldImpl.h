@@ -191,7 +191,7 @@ struct ChainObstacle {
   const ShapeRec* shape = nullptr;
   btTransform pose = btTransform::getIdentity();  // the shape's world frame
   btVector3 lo{0, 0, 0}, hi{0, 0, 0};              // world bounds
-  float friction = 0.6f;
+  btVector3 boxCentre{0, 0, 0}, boxHalf{0, 0, 0};  // a box's or hull's, in the shape's frame
 };
 
 // The two shapes' serials, lower first.
@@ -314,6 +314,7 @@ struct PhysicsWorld::Impl {
   bool IsBallJoint(const JointDesc& d) const;
   bool QualifiesAsParticle(const BodyRec& b) const;
   void ClassifyChains();  // particles and chain links, after bodies and joints changed
+  float ChainLinkSpan(const JointRec& j) const;
   void BuildChainLink(JointRec& j);
   void RebuildChainLists();
   void StepChains(float dt);
