@@ -102,16 +102,16 @@ class LevelSession {
   LevelSession(const LevelSession&) = delete;
   LevelSession& operator=(const LevelSession&) = delete;
 
-  // Plays one frame; returns its wall time, and adds the solvers' share of it to *bullet and the
+  // Plays one frame; returns its wall time, and adds the solvers' share of it to *solve and the
   // whole physics step's to *step.
-  double Frame(double* bullet = nullptr, double* step = nullptr) {
+  double Frame(double* solve = nullptr, double* step = nullptr) {
     PhysicsSystem* physics = PhysicsSystem::Current();
     const double b0 = physics ? physics->world().SolverSeconds() : 0.0;
     const double s0 = physics ? physics->world().StepSeconds() : 0.0;
     const auto t0 = Clock::now();
     World::Frame(kFrame);
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (bullet && physics) *bullet += physics->world().SolverSeconds() - b0;
+    if (solve && physics) *solve += physics->world().SolverSeconds() - b0;
     if (step && physics) *step += physics->world().StepSeconds() - s0;
     return wall;
   }
@@ -165,7 +165,7 @@ Stretch StretchUnderTheBoy() {
 }
 
 struct ReplayRun {
-  double frame = 0, bullet = 0, step = 0;  // seconds per frame
+  double frame = 0, solve = 0, step = 0;  // seconds per frame
   double peak = 0, mean = 0, cutPeak = 0;
   double played = 0;
   bool won = false;
@@ -174,10 +174,10 @@ struct ReplayRun {
 ReplayRun PlaySolution(const std::string& level) {
   LevelSession session(level, true);
   ReplayRun run;
-  double wall = 0, bullet = 0, step = 0, stretchSum = 0;
+  double wall = 0, solve = 0, step = 0, stretchSum = 0;
   int frames = 0, hanging = 0;
   while (!session.ended() && session.Played() < kGiveUp) {
-    wall += session.Frame(&bullet, &step);
+    wall += session.Frame(&solve, &step);
     ++frames;
     const Stretch s = StretchUnderTheBoy();
     if (s.carrying >= 0) {
@@ -188,7 +188,7 @@ ReplayRun PlaySolution(const std::string& level) {
     run.cutPeak = std::max(run.cutPeak, static_cast<double>(s.cutPart));
   }
   run.frame = frames ? wall / frames : 0;
-  run.bullet = frames ? bullet / frames : 0;
+  run.solve = frames ? solve / frames : 0;
   run.step = frames ? step / frames : 0;
   run.mean = hanging ? stretchSum / hanging : 0;
   run.played = session.Played();
@@ -240,7 +240,7 @@ void BM_Replay(benchmark::State& state, const std::string& level) {
   for (auto _ : state) {
     const ReplayRun run = PlaySolution(level);
     state.SetIterationTime(run.frame);
-    state.counters["solve_us"] = run.bullet * 1e6;
+    state.counters["solve_us"] = run.solve * 1e6;
     state.counters["step_us"] = run.step * 1e6;
     state.counters["frame_over_step"] = run.step > 0 ? run.frame / run.step : 0;
     state.counters["peak_stretch_pct"] = run.peak * 100;
@@ -275,7 +275,7 @@ std::vector<std::string> ShippedLevels() {
 void PrintSummary() {
   struct Row {
     std::string level;
-    double frame, bullet, step;
+    double frame, solve, step;
   };
   std::vector<Row> rows;
   std::fprintf(stderr,
@@ -283,22 +283,22 @@ void PrintSummary() {
                "%-8s %9s %9s %9s %6s  %6s %6s %7s  %4s   %9s %9s %6s\n",
                Repetitions(), "level", "frame us", "solve us", "step us", "ratio", "peak %", "mean %", "cut %", "won",
                "swing us", "settled", "ratio");
-  double frames = 0, bullets = 0, steps = 0;
+  double frames = 0, solves = 0, steps = 0;
   for (const auto& [level, runs] : Replays()) {
     const double frame = MedianOf(runs, &ReplayRun::frame);
-    const double bullet = MedianOf(runs, &ReplayRun::bullet);
+    const double solve = MedianOf(runs, &ReplayRun::solve);
     const double step = MedianOf(runs, &ReplayRun::step);
     const auto& hangs = Hangs()[level];
     const double swing = MedianOf(hangs, &HangRun::swinging);
     const double settled = MedianOf(hangs, &HangRun::settled);
     std::fprintf(stderr, "%-8s %9.1f %9.1f %9.1f %6.3f  %6.2f %6.2f %7.2f  %4s   %9.1f %9.1f %6.3f\n", level.c_str(),
-                 frame * 1e6, bullet * 1e6, step * 1e6, step > 0 ? frame / step : 0.0,
+                 frame * 1e6, solve * 1e6, step * 1e6, step > 0 ? frame / step : 0.0,
                  MedianOf(runs, &ReplayRun::peak) * 100, MedianOf(runs, &ReplayRun::mean) * 100,
                  MedianOf(runs, &ReplayRun::cutPeak) * 100, runs.back().won ? "yes" : "NO", swing * 1e6,
                  settled * 1e6, swing > 0 ? settled / swing : 0.0);
-    rows.push_back({level, frame, bullet, step});
+    rows.push_back({level, frame, solve, step});
     frames += frame;
-    bullets += bullet;
+    solves += solve;
     steps += step;
   }
   if (rows.empty()) return;
@@ -308,7 +308,7 @@ void PrintSummary() {
   std::fprintf(stderr, "summary: typical level %.1f us per frame (median of %zu levels), heaviest %s %.1f us, "
                "frame / step overall %.3f (frame / solvers %.3f)\n",
                Median(costs) * 1e6, rows.size(), heaviest->level.c_str(), heaviest->frame * 1e6,
-               steps > 0 ? frames / steps : 0.0, bullets > 0 ? frames / bullets : 0.0);
+               steps > 0 ? frames / steps : 0.0, solves > 0 ? frames / solves : 0.0);
 }
 
 }  // namespace

@@ -165,13 +165,13 @@ void PhysicsWorld::Impl::ClassifyChains() {
     if (particle == b->particle) continue;
     b->particle = particle;
     changed = true;
-    // Its gravity, drag and contacts are the chain solver's now (or Bullet's again).
-    ApplyGravity(*b);
-    ApplyDamping(*b);
-    if (b->inWorld && !b->shapesDirty) {
+    // Its gravity, drag, motion and contacts are the chain solver's now (or Bullet's again); a
+    // body still to be rebuilt gets all of that from its rebuild.
+    if (!b->shapesDirty) {
+      const bool wasIn = b->inWorld;
       RemoveFromWorld(*b);
       ApplyType(*b);
-      AddToWorld(*b);
+      if (wasIn) AddToWorld(*b);
     }
     b->rb->setAngularVelocity(btVector3(0, 0, 0));
   }
@@ -469,21 +469,32 @@ void PhysicsWorld::Impl::StepChains(float dt) {
     }
   }
 
-  // Hand everything back so the world's step ends where the solve did.
+  // A chain quiet for long enough falls asleep where the solve left it; otherwise everything is
+  // handed back so the world's step ends where the solve did.
   bool quiet = true;
+  for (const ChainNode& n : chainNodes)
+    if (n.body && n.invMass != 0.0f) quiet = quiet && n.v.length2() <= sleepV2 && n.w.length2() <= sleepW2;
+  chainQuietSteps = quiet ? chainQuietSteps + 1 : 0;
+  chainsAsleep = chainQuietSteps >= kQuietStepsToSleep;
+  if (chainsAsleep) {
+    chainLo = lo;  // where the particles were, grown by their reach
+    chainHi = hi;
+    chainLayers = layers;
+  }
   const int worldSteps = std::max(settings.substeps, 1);
   for (ChainNode& n : chainNodes) {
     if (!n.body || n.invMass == 0.0f) continue;
     btRigidBody& rb = *n.body->rb;
-    quiet = quiet && n.v.length2() <= sleepV2 && n.w.length2() <= sleepW2;
-    if (n.kind == ChainNode::Kind::Particle) {
-      btTransform t = rb.getWorldTransform();
+    if (n.kind == ChainNode::Kind::Particle || chainsAsleep) {
+      btTransform t = n.kind == ChainNode::Kind::Particle ? rb.getWorldTransform() : btTransform(n.q);
       t.setOrigin(n.x);
       rb.setWorldTransform(t);
       rb.setInterpolationWorldTransform(t);
-      rb.setLinearVelocity(n.v);
+      rb.setLinearVelocity(chainsAsleep ? btVector3(0, 0, 0) : n.v);
       rb.setAngularVelocity(btVector3(0, 0, 0));
-      rb.forceActivationState(ISLAND_SLEEPING);  // see ApplyType: Bullet must not touch its speed
+      // Bullet leaves a sleeping kinematic object's speed alone (see ApplyType).
+      rb.forceActivationState(ISLAND_SLEEPING);
+      if (chainsAsleep && n.body->inWorld) world->updateSingleAabb(&rb);
       continue;
     }
     // The world's substeps add gravity before moving: start where they end on the solved pose.
@@ -498,29 +509,6 @@ void PhysicsWorld::Impl::StepChains(float dt) {
     rb.setLinearVelocity(v0);
     rb.setAngularVelocity(n.w);
     rb.activate(true);
-  }
-  chainQuietSteps = quiet ? chainQuietSteps + 1 : 0;
-  if (chainQuietSteps >= kQuietStepsToSleep) {
-    chainsAsleep = true;
-    chainLo = lo;  // where the particles were, grown by their reach
-    chainHi = hi;
-    chainLayers = layers;
-    for (ChainNode& n : chainNodes) {
-      if (!n.body || n.invMass == 0.0f) continue;
-      btRigidBody& rb = *n.body->rb;
-      rb.setLinearVelocity(btVector3(0, 0, 0));
-      rb.setAngularVelocity(btVector3(0, 0, 0));
-      if (n.kind == ChainNode::Kind::Particle) {
-        btTransform t = rb.getWorldTransform();
-        t.setOrigin(n.x);
-        rb.setWorldTransform(t);
-      } else {
-        rb.setWorldTransform(btTransform(n.q, n.x));
-      }
-      rb.setInterpolationWorldTransform(rb.getWorldTransform());
-      rb.forceActivationState(ISLAND_SLEEPING);
-      if (n.body->inWorld) world->updateSingleAabb(&rb);
-    }
   }
 }
 
